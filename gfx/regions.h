@@ -1,0 +1,50 @@
+#pragma once
+// The click regions of the screen and DrawButton, the one widget that draws
+// bars, buttons, outlines and labels and registers regions.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gfx/font.h"
+#include "platform/screen.h"
+
+namespace gfx {
+
+// Button styles; any other value is a fill colour.
+inline constexpr int16_t kStyleOutline = -1;
+inline constexpr int16_t kStyleLabelOnly = -2;
+inline constexpr int16_t kStyleRegionOnly = -3;
+
+// Five parallel arrays, entries 1..count valid in registration order; entry 0
+// is never used, so it holds 300 regions.
+struct RegionTable {
+  static constexpr int kLast = 300;
+  std::array<int16_t, kLast + 1> left{};
+  std::array<int16_t, kLast + 1> top{};
+  std::array<int16_t, kLast + 1> width{};
+  std::array<int16_t, kLast + 1> height{};
+  std::array<std::string, kLast + 1> label{};
+  int16_t count = 0;
+
+  // Appends a region; error 9 at the 301st.
+  void Register(int16_t x, int16_t y, int16_t w, int16_t h, std::string_view text);
+
+  // The first region (1..count) strictly containing the point, or 0.
+  int Hit(int px, int py) const;
+};
+
+// Where widgets draw: the screen and the font.
+struct Canvas {
+  platform::Screen& screen;
+  const FontTable& font;
+};
+
+// Registers first when `reg` is 1, then draws by style. Rectangles have the
+// corners (x, y) and (x + w, y + h), both included.
+void DrawButton(Canvas canvas, RegionTable& regions, int16_t x, int16_t y, int16_t w, int16_t h,
+                std::string_view label, int16_t style, int16_t colour, int16_t eighth,
+                int16_t reg);
+
+}  // namespace gfx

@@ -1,0 +1,49 @@
+#include "platform/fatal_error.h"
+
+#include <cstdio>
+
+namespace platform {
+
+std::string_view ErrorMessage(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::kIllegalFunctionCall: return "Illegal function call";
+    case ErrorCode::kOutOfMemory: return "Out of memory";
+    case ErrorCode::kSubscriptOutOfRange: return "Subscript out of range";
+    case ErrorCode::kBadFileNameOrNumber: return "Bad file name or number";
+    case ErrorCode::kFileNotFound: return "File not found";
+    case ErrorCode::kBadFileMode: return "Bad file mode";
+    case ErrorCode::kTooManyFiles: return "Too many files";
+    case ErrorCode::kPermissionDenied: return "Permission denied";
+    case ErrorCode::kPathFileAccessError: return "Path/File access error";
+    case ErrorCode::kPathNotFound: return "Path not found";
+  }
+  return "Unprintable error";
+}
+
+namespace {
+
+std::string Describe(ErrorCode code, FaultSite site, uint16_t detail) {
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X:%04X", static_cast<unsigned>(site),
+                static_cast<unsigned>(detail));
+  return std::string(ErrorMessage(code)) + " at " + address;
+}
+
+}  // namespace
+
+FatalError::FatalError(ErrorCode code, FaultSite site, uint16_t detail)
+    : code_(code), site_(site), detail_(detail), what_(Describe(code, site, detail)) {}
+
+void Fail(ErrorCode code, FaultSite site, uint16_t detail) {
+  throw FatalError(code, site, detail);
+}
+
+std::string FatalReportLine(const FatalError& error) {
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X:%04X", static_cast<unsigned>(error.site()),
+                static_cast<unsigned>(error.detail()));
+  return "\n" + std::string(ErrorMessage(error.code())) + " in module KWAD     at address " +
+         address + "\n";
+}
+
+}  // namespace platform

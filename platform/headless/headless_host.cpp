@@ -1,0 +1,66 @@
+#include "platform/headless/headless_host.h"
+
+#include <ostream>
+
+#include "platform/clock.h"
+#include "platform/hardware.h"
+
+namespace platform::headless {
+
+namespace {
+
+// One busy-wait or keyboard poll: 1 ms of the 1193180 Hz timer.
+constexpr uint64_t kPollCounts = kTimerHz / 1000;
+
+// Timer count at which frame k (counted from the start) begins.
+uint64_t FrameStart(uint64_t start, uint64_t k) {
+  return start + k * kTimerHz * 1000 / kFrameRateMilliHz;
+}
+
+bool IsInputPoint(WaitKind kind) {
+  return kind == WaitKind::kRetrace || kind == WaitKind::kPauseTick ||
+         kind == WaitKind::kKeyPoll || kind == WaitKind::kFatalKey;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(uint32_t start_hundredths)
+    : start_(uint64_t{FirstTickAtOrAfter(start_hundredths % 8640000)} * kCountsPerTick),
+      now_(start_) {}
+
+void HeadlessHost::Wait(WaitKind kind, Pc& pc) {
+  if (driver_ != nullptr && IsInputPoint(kind)) driver_->AtInputPoint(kind, pc, *this);
+  switch (kind) {
+    case WaitKind::kRetrace: {
+      uint64_t k = (now_ - start_) * kFrameRateMilliHz / (kTimerHz * 1000);
+      while (FrameStart(start_, k + 1) <= now_) ++k;
+      while (k > 0 && FrameStart(start_, k) > now_) --k;
+      now_ = FrameStart(start_, k + 1);
+      ++frames_;
+      break;
+    }
+    case WaitKind::kBusyPoll:
+    case WaitKind::kKeyPoll:
+      now_ += kPollCounts;
+      break;
+    case WaitKind::kPauseTick:
+    case WaitKind::kToneWait:
+    case WaitKind::kFatalKey:
+      now_ = (now_ / kCountsPerTick + 1) * kCountsPerTick;
+      break;
+  }
+  if (limit_counts_ != 0 && now_ - start_ >= limit_counts_) pc.RequestClose();
+}
+
+void HeadlessHost::StartTone(int frequency_hz, uint64_t duration_counts) {
+  tones_.push_back({now_, frequency_hz, duration_counts});
+}
+
+void HeadlessHost::StopTone() {}
+
+void HeadlessHost::WriteConsole(std::string_view text) {
+  console_ += text;
+  if (echo_ != nullptr) echo_->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,79 @@
+#pragma once
+// The headless host: virtual time and scripted input, so every run is
+// exactly repeatable. Time starts at a given time of day and moves only when
+// the program waits: to the next display frame at a retrace wait, 1 ms at a
+// busy-wait poll or keyboard poll, to the next clock tick at a pause or tone
+// wait. Reading files and drawing take no time.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/pc.h"
+
+namespace platform::headless {
+
+class HeadlessHost;
+
+// Feeds a run: called at every input point (a retrace wait, a tick of a
+// whole-second pause, a keyboard poll of the line entry field, the
+// fatal-error key wait) before time moves on.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  virtual void AtInputPoint(WaitKind kind, Pc& pc, HeadlessHost& host) = 0;
+};
+
+struct ToneRecord {
+  uint64_t start_count;  // timer count when it started
+  int frequency_hz;
+  uint64_t duration_counts;
+  bool operator==(const ToneRecord&) const = default;
+};
+
+class HeadlessHost : public Host {
+ public:
+  // Starts at the first clock tick whose reading is at or after the time of
+  // day, in hundredths of a second (default 12:00:00.00).
+  explicit HeadlessHost(uint32_t start_hundredths = 12 * 3600 * 100);
+
+  void set_driver(Driver* driver) { driver_ = driver; }
+
+  // A guard for runs without a driver: once this much virtual time has
+  // passed, the run is asked to close.
+  void set_time_limit_counts(uint64_t counts) { limit_counts_ = counts; }
+
+  // Where the fatal-error report goes as well as into console() (may be null).
+  void set_console_echo(std::ostream* out) { echo_ = out; }
+
+  uint64_t TimerCount() override { return now_; }
+  void Wait(WaitKind kind, Pc& pc) override;
+  void StartTone(int frequency_hz, uint64_t duration_counts) override;
+  void StopTone() override;
+  void WriteConsole(std::string_view text) override;
+  void LeaveDisplayMode() override { display_left_ = true; }
+
+  // Moves virtual time on by whole counts of the 1193180 Hz timer.
+  void Advance(uint64_t counts) { now_ += counts; }
+
+  uint64_t start_count() const { return start_; }
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  const std::string& console() const { return console_; }
+  bool display_left() const { return display_left_; }
+  uint64_t frames() const { return frames_; }
+
+ private:
+  Driver* driver_ = nullptr;
+  uint64_t start_;
+  uint64_t now_;
+  uint64_t frames_ = 0;
+  uint64_t limit_counts_ = 0;
+  std::vector<ToneRecord> tones_;
+  std::string console_;
+  std::ostream* echo_ = nullptr;
+  bool display_left_ = false;
+};
+
+}  // namespace platform::headless

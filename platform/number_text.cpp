@@ -1,0 +1,22 @@
+#include "platform/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace platform {
+
+std::string NumberText(double value) {
+  char digits[64];
+  const double magnitude = std::fabs(value);
+  if (value == std::floor(value) && magnitude < 1e16) {
+    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+  } else {
+    // Not reached by the game, whose numbers are whole: shortest round trip.
+    std::snprintf(digits, sizeof digits, "%.16g", magnitude);
+  }
+  return (std::signbit(value) && magnitude != 0 ? "-" : " ") + std::string(digits);
+}
+
+std::string NumberText(int value) { return NumberText(static_cast<double>(value)); }
+
+}  // namespace platform

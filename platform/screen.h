@@ -1,0 +1,54 @@
+#pragma once
+// The 320 x 200 indexed screen of VGA mode 13h and its drawing operations.
+// Drawing is clipped pixel by pixel; block copies are not clipped and must
+// lie wholly on the screen (error 5 otherwise).
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/hardware.h"
+#include "platform/image_block.h"
+
+namespace platform {
+
+enum class LineKind : int { kLine = 0, kBox = 1, kFilledBox = 2 };
+
+// How a copied block meets the screen.
+enum class CopyAction : int { kOr = 0, kAnd = 1, kInverted = 2, kCopy = 3, kXor = 4 };
+
+inline constexpr int kDefaultForeground = 15;
+
+class Screen {
+ public:
+  using Pixels = std::array<uint8_t, kScreenPixels>;
+
+  Screen() { Clear(); }
+
+  void Clear() { pixels_.fill(0); }
+
+  // Writes the colour's low 8 bits; a point off the screen is ignored.
+  void Plot(int x, int y, int colour);
+
+  // A line, a box outline or a filled box between two corners given in any
+  // order, corners included. Colour -1 is the default foreground (15).
+  void Line(int x1, int y1, int x2, int y2, int colour, LineKind kind);
+
+  // Copies the rectangle into `store` as an ImageBlock. Error 5 when the
+  // store has no room or the rectangle leaves the screen.
+  void Grab(int x1, int y1, int x2, int y2, std::span<uint8_t> store) const;
+
+  // Copies a block with its top-left pixel at (x, y). Error 5 when the block
+  // is empty, does not lie wholly on the screen, or claims more pixels than
+  // `block` holds.
+  void Copy(int x, int y, std::span<const uint8_t> block, CopyAction action);
+
+  uint8_t At(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
+  const Pixels& pixels() const { return pixels_; }
+  Pixels& pixels() { return pixels_; }
+
+ private:
+  Pixels pixels_;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the Debian packages the build, the tests and the game need,
+# asking apt-get only for those that are missing.
+set -eu
+
+packages="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+libpng-dev nlohmann-json3-dev libsdl2-dev"
+if [ "${1:-}" = "--test" ]; then
+  packages="$packages xvfb xdotool imagemagick x11-utils"
+fi
+
+missing=""
+for p in $packages; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  case "$status" in
+    *" installed") ;;
+    *) missing="$missing $p" ;;
+  esac
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "Installing:$missing"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+# shellcheck disable=SC2086
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
