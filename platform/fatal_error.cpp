@@ -6,16 +6,26 @@ namespace platform {
 
 std::string_view ErrorMessage(ErrorCode code) {
   switch (code) {
-    case ErrorCode::kIllegalFunctionCall: return "Illegal function call";
-    case ErrorCode::kOutOfMemory: return "Out of memory";
-    case ErrorCode::kSubscriptOutOfRange: return "Subscript out of range";
-    case ErrorCode::kBadFileNameOrNumber: return "Bad file name or number";
-    case ErrorCode::kFileNotFound: return "File not found";
-    case ErrorCode::kBadFileMode: return "Bad file mode";
-    case ErrorCode::kTooManyFiles: return "Too many files";
-    case ErrorCode::kPermissionDenied: return "Permission denied";
-    case ErrorCode::kPathFileAccessError: return "Path/File access error";
-    case ErrorCode::kPathNotFound: return "Path not found";
+    case ErrorCode::kIllegalFunctionCall:
+      return "Illegal function call";
+    case ErrorCode::kOutOfMemory:
+      return "Out of memory";
+    case ErrorCode::kSubscriptOutOfRange:
+      return "Subscript out of range";
+    case ErrorCode::kBadFileNameOrNumber:
+      return "Bad file name or number";
+    case ErrorCode::kFileNotFound:
+      return "File not found";
+    case ErrorCode::kBadFileMode:
+      return "Bad file mode";
+    case ErrorCode::kTooManyFiles:
+      return "Too many files";
+    case ErrorCode::kPermissionDenied:
+      return "Permission denied";
+    case ErrorCode::kPathFileAccessError:
+      return "Path/File access error";
+    case ErrorCode::kPathNotFound:
+      return "Path not found";
   }
   return "Unprintable error";
 }

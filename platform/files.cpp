@@ -73,21 +73,28 @@ std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& part, 
 
 OpenStatus StatusOf(int error) {
   switch (error) {
-    case ENOENT: return OpenStatus::kNotFound;
-    case ENOTDIR: return OpenStatus::kPathNotFound;
+    case ENOENT:
+      return OpenStatus::kNotFound;
+    case ENOTDIR:
+      return OpenStatus::kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return OpenStatus::kDenied;
+    case EISDIR:
+      return OpenStatus::kDenied;
     case ETXTBSY:
     case EBUSY:
-    case EWOULDBLOCK: return OpenStatus::kLocked;
+    case EWOULDBLOCK:
+      return OpenStatus::kLocked;
     case ENOSPC:
     case EDQUOT:
     case EMFILE:
-    case ENFILE: return OpenStatus::kNoRoom;
-    case ENAMETOOLONG: return OpenStatus::kBadName;
-    default: return OpenStatus::kOther;
+    case ENFILE:
+      return OpenStatus::kNoRoom;
+    case ENAMETOOLONG:
+      return OpenStatus::kBadName;
+    default:
+      return OpenStatus::kOther;
   }
 }
 
@@ -138,10 +145,18 @@ OpenResult Files::Open(std::string_view name, OpenMode mode) const {
   }
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;  // non-blocking so a FIFO cannot hang the open
   switch (mode) {
-    case OpenMode::kRead: flags |= O_RDONLY; break;
-    case OpenMode::kReadWrite: flags |= O_RDWR; break;
-    case OpenMode::kWrite: flags |= O_WRONLY; break;
-    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case OpenMode::kRead:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR;
+      break;
+    case OpenMode::kWrite:
+      flags |= O_WRONLY;
+      break;
+    case OpenMode::kCreate:
+      flags |= O_RDWR | O_CREAT | O_EXCL;
+      break;
   }
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return Failure(StatusOf(errno), errno);

@@ -18,7 +18,9 @@ using BlockStore = std::vector<uint8_t>;
 inline constexpr std::size_t kBlockHeaderBytes = 4;
 
 // A store of `words` 16-bit words, all zero.
-inline BlockStore MakeBlockStore(std::size_t words) { return BlockStore(words * 2, 0); }
+inline BlockStore MakeBlockStore(std::size_t words) {
+  return BlockStore(words * 2, 0);
+}
 
 inline uint16_t ReadWord(std::span<const uint8_t> bytes, std::size_t at) {
   return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));

@@ -30,9 +30,13 @@ inline constexpr Key kEnd{0, 79};
 inline constexpr Key kDown{0, 80};
 inline constexpr Key kDelete{0, 83};
 // F1..F10 are scan codes 59..68.
-constexpr Key Function(int n) { return Key{0, static_cast<uint8_t>(58 + n)}; }
+constexpr Key Function(int n) {
+  return Key{0, static_cast<uint8_t>(58 + n)};
+}
 // An ordinary character key.
-constexpr Key Char(char c) { return Key{static_cast<uint8_t>(c), 0}; }
+constexpr Key Char(char c) {
+  return Key{static_cast<uint8_t>(c), 0};
+}
 }  // namespace keys
 
 class Keyboard {

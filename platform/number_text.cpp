@@ -17,6 +17,8 @@ std::string NumberText(double value) {
   return (std::signbit(value) && magnitude != 0 ? "-" : " ") + std::string(digits);
 }
 
-std::string NumberText(int value) { return NumberText(static_cast<double>(value)); }
+std::string NumberText(int value) {
+  return NumberText(static_cast<double>(value));
+}
 
 }  // namespace platform

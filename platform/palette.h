@@ -24,6 +24,8 @@ constexpr uint8_t Level6To8(uint8_t level) {
   return static_cast<uint8_t>((level << 2) | (level >> 4));
 }
 
-constexpr Rgb8 ToRgb8(Rgb6 c) { return {Level6To8(c.r), Level6To8(c.g), Level6To8(c.b)}; }
+constexpr Rgb8 ToRgb8(Rgb6 c) {
+  return {Level6To8(c.r), Level6To8(c.g), Level6To8(c.b)};
+}
 
 }  // namespace platform

@@ -27,7 +27,9 @@ uint32_t Pc::Ticks() {
   return static_cast<uint32_t>((host_.TimerCount() / kCountsPerTick) % kTicksPerDay);
 }
 
-float Pc::TimeOfDay() { return TimeOfDayFromTicks(Ticks()); }
+float Pc::TimeOfDay() {
+  return TimeOfDayFromTicks(Ticks());
+}
 
 void Pc::Delay(float seconds) {
   const uint64_t start_day = host_.TimerCount() / kCountsPerTick / kTicksPerDay;
@@ -37,9 +39,9 @@ void Pc::Delay(float seconds) {
     const uint64_t count = host_.TimerCount();
     // Past midnight the reading starts again from 0; count the day it lost.
     const uint64_t days = count / kCountsPerTick / kTicksPerDay - start_day;
-    const double now = TimeOfDayFromTicks(static_cast<uint32_t>(count / kCountsPerTick %
-                                                                kTicksPerDay)) +
-                       86400.0 * static_cast<double>(days);
+    const double now =
+        TimeOfDayFromTicks(static_cast<uint32_t>(count / kCountsPerTick % kTicksPerDay)) +
+        86400.0 * static_cast<double>(days);
     if (now > static_cast<double>(target)) return;
     WaitOnce(WaitKind::kBusyPoll);
   }
@@ -56,7 +58,9 @@ void Pc::WaitSeconds(int32_t seconds) {
   }
 }
 
-void Pc::WaitRetrace() { WaitOnce(WaitKind::kRetrace); }
+void Pc::WaitRetrace() {
+  WaitOnce(WaitKind::kRetrace);
+}
 
 void Pc::PlayTone(int16_t frequency_hz, float duration_ticks) {
   const bool bad_duration = !(duration_ticks >= 0) || std::nearbyint(duration_ticks) > 65535;

@@ -33,8 +33,8 @@ class Pc {
   // Software interrupt 33h through the call routine. `build` 1 (re)builds the
   // routine first; a call before it was ever built fails with error 5.
   // left/right become -1 or 0 from bits 0 and 1 of the returned BX.
-  void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx, int16_t& left,
-                 int16_t& right, int16_t build);
+  void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx, int16_t& left, int16_t& right,
+                 int16_t build);
 
   // BIOS ticks since midnight (wrapping at 1,573,040) and the DOS reading.
   uint32_t Ticks();

@@ -9,9 +9,13 @@ namespace platform {
 
 namespace {
 
-bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
 
-int ColourIndex(int colour) { return colour == -1 ? kDefaultForeground : (colour & 0xFF); }
+int ColourIndex(int colour) {
+  return colour == -1 ? kDefaultForeground : (colour & 0xFF);
+}
 
 }  // namespace
 
@@ -70,8 +74,8 @@ void Screen::Grab(int x1, int y1, int x2, int y2, std::span<uint8_t> store) cons
 
 void Screen::Copy(int x, int y, std::span<const uint8_t> block, CopyAction action) {
   const int width = BlockWidth(block), height = BlockHeight(block);
-  const bool fits = width >= 1 && height >= 1 && x >= 0 && y >= 0 &&
-                    x + width - 1 < kScreenWidth && y + height - 1 < kScreenHeight;
+  const bool fits = width >= 1 && height >= 1 && x >= 0 && y >= 0 && x + width - 1 < kScreenWidth &&
+                    y + height - 1 < kScreenHeight;
   if (!fits || block.size() < kBlockHeaderBytes + static_cast<std::size_t>(width) * height) {
     Fail(ErrorCode::kIllegalFunctionCall, FaultSite::kScreenCopy);
   }
@@ -81,11 +85,21 @@ void Screen::Copy(int x, int y, std::span<const uint8_t> block, CopyAction actio
     for (int col = 0; col < width; ++col, ++at) {
       const uint8_t p = block[at];
       switch (action) {
-        case CopyAction::kOr: out[col] |= p; break;
-        case CopyAction::kAnd: out[col] &= p; break;
-        case CopyAction::kInverted: out[col] = static_cast<uint8_t>(~p); break;
-        case CopyAction::kCopy: out[col] = p; break;
-        case CopyAction::kXor: out[col] ^= p; break;
+        case CopyAction::kOr:
+          out[col] |= p;
+          break;
+        case CopyAction::kAnd:
+          out[col] &= p;
+          break;
+        case CopyAction::kInverted:
+          out[col] = static_cast<uint8_t>(~p);
+          break;
+        case CopyAction::kCopy:
+          out[col] = p;
+          break;
+        case CopyAction::kXor:
+          out[col] ^= p;
+          break;
       }
     }
   }

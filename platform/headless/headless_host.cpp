@@ -18,8 +18,8 @@ uint64_t FrameStart(uint64_t start, uint64_t k) {
 }
 
 bool IsInputPoint(WaitKind kind) {
-  return kind == WaitKind::kRetrace || kind == WaitKind::kPauseTick ||
-         kind == WaitKind::kKeyPoll || kind == WaitKind::kFatalKey;
+  return kind == WaitKind::kRetrace || kind == WaitKind::kPauseTick || kind == WaitKind::kKeyPoll ||
+         kind == WaitKind::kFatalKey;
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The SDL2 host: the PC in a window. The 320 x 200 screen is shown at 4:3,
+// frames are paced at 70.086 Hz by the performance counter while waiting
+// for events, the speaker is an audio stream, and the fatal-error report is
+// written to stderr and over the screen in the host's own console font.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace platform::sdl {
+
+class SdlHost final : public Host {
+ public:
+  // Opens the window and, when there is one, the audio device (without it
+  // the tone is silent). Null, with `error` set, when no window can be
+  // opened.
+  static std::unique_ptr<SdlHost> Create(std::string& error);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  uint64_t TimerCount() override;
+  void Wait(WaitKind kind, Pc& pc) override;
+  void StartTone(int frequency_hz, uint64_t duration_counts) override;
+  void StopTone() override;
+  void WriteConsole(std::string_view text) override;
+  void LeaveDisplayMode() override;
+
+  // Safe to call from a signal handler: the next wait asks the PC to close.
+  static void RequestCloseFromSignal();
+
+  struct Impl;
+
+ private:
+  explicit SdlHost(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::sdl

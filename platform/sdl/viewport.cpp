@@ -1,0 +1,53 @@
+#include "platform/sdl/viewport.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/hardware.h"
+
+namespace platform::sdl {
+
+Rect DestinationRect(int window_w, int window_h) {
+  if (window_w <= 0 || window_h <= 0) return {};
+  // Compare 4:3 against w:h in integers: wider windows are bound by height.
+  int w = 0;
+  int h = 0;
+  if (window_w * 3 >= window_h * 4) {
+    h = window_h;
+    w = std::max(1, window_h * 4 / 3);
+  } else {
+    w = window_w;
+    h = std::max(1, window_w * 3 / 4);
+  }
+  return {(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
+DriverPoint WindowToDriver(int x, int y, const Rect& rect) {
+  if (rect.w <= 0 || rect.h <= 0) return {};
+  // Floor division for points left of or above the rectangle, then clamp.
+  auto to_pixel = [](int offset, int extent, int pixels) {
+    if (offset < 0) return 0;
+    int pixel = static_cast<int>(static_cast<long long>(offset) * pixels / extent);
+    return std::min(pixel, pixels - 1);
+  };
+  int x_px = to_pixel(x - rect.x, rect.w, kScreenWidth);
+  int y_px = to_pixel(y - rect.y, rect.h, kScreenHeight);
+  return {x_px * 2, y_px};
+}
+
+Size TextureScale(const Rect& rect) {
+  auto factor = [](int extent, int pixels) {
+    return std::max(1, (extent + pixels - 1) / pixels);
+  };
+  return {factor(rect.w, kScreenWidth), factor(rect.h, kScreenHeight)};
+}
+
+Size InitialWindowSize(int usable_w, int usable_h) {
+  constexpr std::array<Size, 3> kSizes{{{1280, 960}, {960, 720}, {640, 480}}};
+  for (const Size& size : kSizes) {
+    if (size.w <= usable_w && size.h <= usable_h) return size;
+  }
+  return kSizes.back();
+}
+
+}  // namespace platform::sdl

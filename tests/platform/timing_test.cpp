@@ -1,0 +1,155 @@
+// Delay, whole-second pauses and the tone, on the headless host's virtual time.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/clock.h"
+#include "platform/headless/headless_host.h"
+#include "platform/pc.h"
+
+namespace platform {
+namespace {
+
+using headless::HeadlessHost;
+
+// Runs a callback at every input point.
+class CallbackDriver : public headless::Driver {
+ public:
+  explicit CallbackDriver(std::function<void(WaitKind, Pc&, HeadlessHost&)> f) : f_(std::move(f)) {}
+  void AtInputPoint(WaitKind kind, Pc& pc, HeadlessHost& host) override { f_(kind, pc, host); }
+
+ private:
+  std::function<void(WaitKind, Pc&, HeadlessHost&)> f_;
+};
+
+uint64_t TickOf(HeadlessHost& host) {
+  return host.TimerCount() / kCountsPerTick;
+}
+
+// How many changes of the clock reading a delay lasts.
+int ReadingChangesDuring(float seconds, uint32_t start_hundredths) {
+  HeadlessHost host(start_hundredths);
+  host.Advance(kCountsPerTick / 3);  // start between two ticks
+  Pc pc(host);
+  const uint64_t start_tick = TickOf(host);
+  pc.Delay(seconds);
+  return static_cast<int>(TickOf(host) - start_tick);
+}
+
+TEST(Delay, EndsAtTheClockChangeThatPassesTheTarget) {
+  const struct {
+    float seconds;
+    int changes;
+  } cases[] = {{0.0f, 1}, {0.002f, 1}, {0.2f, 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadingChangesDuring(c.seconds, 4320000), c.changes) << c.seconds;
+}
+
+TEST(Delay, ThatCrossesMidnightEndsOnTime) {
+  // Start on the last tick of the day: the reading falls back to 0 during the wait.
+  HeadlessHost host(8639990);
+  Pc pc(host);
+  const uint64_t start_tick = TickOf(host);
+  ASSERT_EQ(start_tick, kTicksPerDay - 1);
+  pc.Delay(0.2f);
+  EXPECT_LE(TickOf(host) - start_tick, 5u);
+  EXPECT_GE(TickOf(host) - start_tick, 3u);
+}
+
+TEST(WaitSeconds, CountsItsTicksUnlessAKeyIsPressed) {
+  for (int32_t seconds : {1, 2, 5, 6}) {
+    HeadlessHost host;
+    Pc pc(host);
+    const uint64_t start = TickOf(host);
+    pc.WaitSeconds(seconds);
+    EXPECT_EQ(TickOf(host) - start, static_cast<uint64_t>(PauseTicks(seconds))) << seconds;
+  }
+}
+
+TEST(WaitSeconds, AKeyPressEndsItAndStaysInTheBuffer) {
+  HeadlessHost host;
+  int points = 0;
+  CallbackDriver driver([&](WaitKind kind, Pc& pc, HeadlessHost&) {
+    if (kind == WaitKind::kPauseTick && ++points == 10) pc.keyboard.Press(keys::Char('x'));
+  });
+  host.set_driver(&driver);
+  Pc pc(host);
+  pc.keyboard.Press(keys::Char('a'));  // waiting before the pause: does not end it
+  const uint64_t start = TickOf(host);
+  pc.WaitSeconds(6);
+  EXPECT_EQ(TickOf(host) - start, 10u);
+  EXPECT_EQ(pc.keyboard.PollKey(), "a");
+  EXPECT_EQ(pc.keyboard.PollKey(), "x");
+}
+
+TEST(WaitSeconds, OutsideTheCountedRangeOnlyAKeyEndsIt) {
+  for (int32_t seconds : {0, -1, 131072}) {
+    HeadlessHost host;
+    CallbackDriver driver([&](WaitKind, Pc& pc, HeadlessHost& h) {
+      // Pressed while waiting for tick 500 to come.
+      if (TickOf(h) - h.start_count() / kCountsPerTick == 499) pc.keyboard.Press(keys::kEsc);
+    });
+    host.set_driver(&driver);
+    Pc pc(host);
+    pc.WaitSeconds(seconds);
+    EXPECT_EQ(TickOf(host) - host.start_count() / kCountsPerTick, 500u) << seconds;
+  }
+}
+
+TEST(PlayTone, RejectsBadArguments) {
+  const struct {
+    int16_t frequency;
+    float duration;
+    bool ok;
+  } cases[] = {{9000, 1, true},      {37, 1, true},          {0, 1, true},
+               {36, 1, false},       {1, 1, false},          {-1, 1, false},
+               {9000, -0.5f, false}, {9000, 65535.4f, true}, {9000, 65535.6f, false},
+               {9000, 0, true}};
+  for (const auto& c : cases) {
+    HeadlessHost host;
+    Pc pc(host);
+    if (c.ok) {
+      EXPECT_NO_THROW(pc.PlayTone(c.frequency, c.duration)) << c.frequency << " " << c.duration;
+    } else {
+      try {
+        pc.PlayTone(c.frequency, c.duration);
+        ADD_FAILURE() << c.frequency << " " << c.duration;
+      } catch (const FatalError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall);
+      }
+    }
+  }
+}
+
+TEST(PlayTone, ReturnsAtOnceButASecondToneWaitsForTheFirst) {
+  HeadlessHost host;
+  Pc pc(host);
+  const uint64_t t0 = host.TimerCount();
+  pc.PlayTone(9000, 1);
+  EXPECT_EQ(host.TimerCount(), t0) << "the first tone does not wait";
+  pc.PlayTone(440, 2);
+  ASSERT_EQ(host.tones().size(), 2u);
+  EXPECT_EQ(host.tones()[0], (headless::ToneRecord{t0, 9000, kCountsPerTick}));
+  EXPECT_GE(host.tones()[1].start_count, t0 + kCountsPerTick);
+  EXPECT_EQ(host.tones()[1].duration_counts, 2 * kCountsPerTick);
+  // Duration 0 silences: the next tone need not wait.
+  pc.PlayTone(0, 0);
+  const uint64_t t1 = host.TimerCount();
+  pc.PlayTone(9000, 1);
+  EXPECT_EQ(host.tones().back().start_count, t1);
+}
+
+TEST(Pc, ClosingEndsEveryWaitAtOnce) {
+  HeadlessHost host;
+  Pc pc(host);
+  pc.RequestClose();
+  const uint64_t t0 = host.TimerCount();
+  pc.WaitSeconds(0);
+  pc.Delay(1000.0f);
+  pc.WaitRetrace();
+  EXPECT_EQ(pc.PollKey(), "");
+  EXPECT_EQ(host.TimerCount(), t0);
+}
+
+}  // namespace
+}  // namespace platform
