@@ -44,7 +44,6 @@ struct Canvas {
 // Registers first when `reg` is 1, then draws by style. Rectangles have the
 // corners (x, y) and (x + w, y + h), both included.
 void DrawButton(Canvas canvas, RegionTable& regions, int16_t x, int16_t y, int16_t w, int16_t h,
-                std::string_view label, int16_t style, int16_t colour, int16_t eighth,
-                int16_t reg);
+                std::string_view label, int16_t style, int16_t colour, int16_t eighth, int16_t reg);
 
 }  // namespace gfx

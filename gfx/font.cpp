@@ -1,0 +1,91 @@
+#include "gfx/font.h"
+
+#include <optional>
+#include <span>
+
+#include "platform/fatal_error.h"
+#include "platform/files.h"
+
+namespace gfx {
+
+namespace {
+
+using platform::ErrorCode;
+using platform::FaultSite;
+using platform::OpenMode;
+using platform::OpenStatus;
+
+[[noreturn]] void FailOpen(const platform::OpenResult& opened) {
+  ErrorCode code = ErrorCode::kPathFileAccessError;
+  switch (opened.status) {
+    case OpenStatus::kPathNotFound:
+      code = ErrorCode::kPathNotFound;
+      break;
+    case OpenStatus::kLocked:
+      code = ErrorCode::kPermissionDenied;
+      break;
+    case OpenStatus::kNoRoom:
+      code = ErrorCode::kTooManyFiles;
+      break;
+    default:
+      break;
+  }
+  platform::Fail(code, FaultSite::kLoadFont, static_cast<uint16_t>(opened.os_error));
+}
+
+// Read-write first; where that is refused, write-only, then read-only; a
+// missing file is created empty. A write-only handle opens but cannot be
+// read, which the read below reports.
+platform::OpenResult OpenFontFile(const platform::Files& files) {
+  platform::OpenResult opened = files.Open(kFontFileName, OpenMode::kReadWrite);
+  if (opened.status == OpenStatus::kDenied) {
+    opened = files.Open(kFontFileName, OpenMode::kWrite);
+    if (opened.status == OpenStatus::kDenied) opened = files.Open(kFontFileName, OpenMode::kRead);
+  }
+  if (opened.status == OpenStatus::kNotFound) {
+    opened = files.Open(kFontFileName, OpenMode::kCreate);
+  }
+  return opened;
+}
+
+}  // namespace
+
+void LoadFont(platform::Pc& pc, FontTable& font) {
+  platform::OpenResult opened = OpenFontFile(pc.files);
+  if (opened.status != OpenStatus::kOk) FailOpen(opened);
+
+  // A short file fills only the start; bytes after the table are never read.
+  font.fill(0);
+  const std::optional<std::size_t> got = opened.file.Read(std::span<uint8_t>(font));
+  if (!got) {
+    const uint16_t detail = static_cast<uint16_t>(opened.file.last_error());
+    opened.file.Close();
+    font.fill(0);
+    platform::Fail(ErrorCode::kPathFileAccessError, FaultSite::kLoadFont, detail);
+  }
+  opened.file.Close();
+}
+
+void DrawText(platform::Screen& screen, const FontTable& font, std::string_view text, int16_t& x,
+              int16_t y, int16_t colour, int16_t /*fifth: unused*/, int16_t scale) {
+  const int advance_px = 5 + 5 * static_cast<int>(scale);
+  for (const char ch : text) {
+    const int glyph = kGlyphBytes * static_cast<uint8_t>(ch);
+    for (int r = 0; r < kGlyphHeight; ++r) {
+      for (int c = 0; c < kGlyphWidth; ++c) {
+        if (font[glyph + kGlyphWidth * r + c] == 0) continue;
+        if (scale == 0) {
+          screen.Plot(x + c, y + r, colour);
+        } else if (scale == 1) {
+          const int left = x + 2 * c;
+          const int top = y + 2 * r;
+          screen.Line(left, top, left + 1, top + 1, colour, platform::LineKind::kFilledBox);
+        }
+      }
+    }
+    // 16-bit arithmetic: the caller's x wraps as a 16-bit register would.
+    x = static_cast<int16_t>(static_cast<uint16_t>(x + advance_px));
+  }
+}
+
+}  // namespace gfx

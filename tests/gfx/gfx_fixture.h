@@ -1,0 +1,86 @@
+#pragma once
+// Shared fixtures for the gfx tests: a fresh directory and PC per test,
+// picture and font files made on the spot, and the screen as text art.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gfx/font.h"
+#include "platform/headless/headless_host.h"
+#include "platform/pc.h"
+
+namespace gfx_test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A fresh, empty directory removed at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
+Bytes ReadBytes(const std::filesystem::path& path);
+
+// An ImageBlock of w x h pixels (width field w x 8), pixels row by row.
+Bytes ImageBlockBytes(int w, int h, const Bytes& pixels);
+// A w x h block whose pixel (c, r) is 1 + (c + 7 r) % 200: no zeros, all distinct
+// within a row.
+Bytes PatternBlock(int w, int h);
+uint8_t PatternPixel(int c, int r);
+
+struct HeaderFields {
+  uint8_t kind = 0xFD;
+  uint16_t segment = 0xA000;
+  uint16_t offset = 0;
+};
+// The 7-byte header (length = data.size() unless given) and the data.
+Bytes ImageFileBytes(const Bytes& data, std::optional<uint16_t> length = std::nullopt,
+                     HeaderFields fields = {});
+
+// The error number of the FatalError `run` throws, or nullopt when it returns.
+std::optional<int> ErrorOf(const std::function<void()>& run);
+
+// A font whose glyphs are given as 7 rows of 5 characters, '#' for ink.
+void SetGlyph(gfx::FontTable& font, unsigned char code, const std::vector<std::string>& rows);
+// 'A', 'B', 'C' and 'D' as distinct shapes; every other code blank.
+gfx::FontTable TestFont();
+const std::vector<std::string>& GlyphRows(char letter);
+
+// The screen rectangle as rows of characters: '.' for colour 0, the legend's
+// character for the colours it names, '?' for any other.
+std::vector<std::string> Art(const platform::Screen& screen, int x, int y, int w, int h,
+                             const std::map<int, char>& legend);
+
+// Number of pixels that differ between two screens.
+int DiffCount(const platform::Screen::Pixels& a, const platform::Screen::Pixels& b);
+
+// A directory of its own and a PC whose current directory it is.
+class GfxTest : public ::testing::Test {
+ protected:
+  GfxTest() : pc_(host_, dir_.path()) {}
+
+  std::filesystem::path PathOf(std::string_view name) const { return dir_.path() / name; }
+  void Write(std::string_view name, const Bytes& bytes) const { WriteBytes(PathOf(name), bytes); }
+
+  TempDir dir_;
+  platform::headless::HeadlessHost host_;
+  platform::Pc pc_;
+};
+
+}  // namespace gfx_test
