@@ -36,7 +36,10 @@ std::string Describe(ErrorCode code, FaultSite site, uint16_t detail) {
   char address[16];
   std::snprintf(address, sizeof address, "%04X:%04X", static_cast<unsigned>(site),
                 static_cast<unsigned>(detail));
-  return std::string(ErrorMessage(code)) + " at " + address;
+  std::string text(ErrorMessage(code));
+  text += " at ";
+  text += address;
+  return text;
 }
 
 }  // namespace
@@ -52,8 +55,12 @@ std::string FatalReportLine(const FatalError& error) {
   char address[16];
   std::snprintf(address, sizeof address, "%04X:%04X", static_cast<unsigned>(error.site()),
                 static_cast<unsigned>(error.detail()));
-  return "\n" + std::string(ErrorMessage(error.code())) + " in module KWAD     at address " +
-         address + "\n";
+  std::string line = "\n";
+  line += ErrorMessage(error.code());
+  line += " in module KWAD     at address ";
+  line += address;
+  line += "\n";
+  return line;
 }
 
 }  // namespace platform

@@ -1,0 +1,226 @@
+// kwad-imgconv: pictures survive a round trip, true colours map onto the
+// default palette, and every bad input is refused without touching a file.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <string>
+
+#include "platform/palette.h"
+#include "tests/data/tool_runner.h"
+#include "tools/imgconv/convert.h"
+#include "tools/imgconv/nearest_colour.h"
+#include "tools/imgconv/png_io.h"
+#include "tools/make_data/image_file_codec.h"
+
+namespace {
+
+std::vector<uint8_t> ImageFileBytes(int width, int height, const std::vector<uint8_t>& pixels) {
+  return make_data::EncodeImageFile({width, height, pixels});
+}
+
+// An 8-bit RGBA PNG through libpng's simple writer, as a paint program saves one.
+void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
+                  const std::vector<uint8_t>& rgba) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr), 0);
+}
+
+// A palette PNG with the given palette and alpha entries.
+void WritePalettePng(const std::filesystem::path& path, int width, int height,
+                     const std::vector<uint8_t>& indices, const std::vector<png_color>& palette,
+                     const std::vector<uint8_t>& alpha) {
+  std::vector<uint8_t> colormap;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    colormap.insert(colormap.end(), {palette[i].red, palette[i].green, palette[i].blue,
+                                     i < alpha.size() ? alpha[i] : uint8_t{255}});
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(palette.size());
+  ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, colormap.data()),
+            0);
+}
+
+std::vector<png_color> DefaultPalette(int entries) {
+  std::vector<png_color> palette;
+  for (int i = 0; i < entries; ++i) {
+    const platform::Rgb8 c = platform::ToRgb8(platform::kDefaultPalette[i]);
+    palette.push_back({c.r, c.g, c.b});
+  }
+  return palette;
+}
+
+tests::RunResult Imgconv(const std::vector<std::string>& args, const tests::ScratchDir& dir) {
+  return tests::RunTool(KWAD_IMGCONV, args, dir.path());
+}
+
+TEST(Imgconv, RoundTripKeepsEveryIndex) {
+  tests::ScratchDir dir("imgconv");
+  // Indices whose colours repeat elsewhere in the palette (16 and 248 are black
+  // like 0, 31 is white like 15) must come back as they were.
+  const std::vector<uint8_t> pixels = {0, 16, 248, 255, 15, 31, 40, 1, 2, 44, 120, 200};
+  const std::vector<uint8_t> original = ImageFileBytes(4, 3, pixels);
+  tests::WriteBytes(dir / "in.img", original);
+  ASSERT_EQ(Imgconv({"to-png", dir / "in.img", dir / "mid.png"}, dir).exit_code, 0);
+
+  imgconv::PngPicture png;
+  std::string error;
+  ASSERT_TRUE(imgconv::ReadPng(dir / "mid.png", &png, &error)) << error;
+  EXPECT_TRUE(png.default_palette);
+  EXPECT_EQ(png.width, 4);
+  EXPECT_EQ(png.height, 3);
+  EXPECT_EQ(png.indices, pixels);
+
+  ASSERT_EQ(Imgconv({"to-img", dir / "mid.png", dir / "out.img"}, dir).exit_code, 0);
+  EXPECT_EQ(tests::ReadBytes(dir / "out.img"), original);
+}
+
+TEST(Imgconv, NearestColourOnTheWidenedPalette) {
+  const struct {
+    platform::Rgb8 colour;
+    uint8_t index;
+  } cases[] = {
+      {{0, 0, 0}, 0},                                // black also at 16 and 248..255: lowest wins
+      {{255, 255, 255}, 15},                         // white also at 31
+      {{255, 0, 0}, 40},                             // bright red
+      {{170, 0, 0}, 4},                              // 42 widens to 170
+      {{250, 6, 3}, 40},     {{128, 128, 128}, 25},  // grey 32 widens to 130
+      {{0, 0, 113}, 104},                            // 28 widens to 113
+      {{85, 85, 255}, 9},                            // 21 -> 85, 63 -> 255
+      {{1, 1, 1}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(imgconv::NearestPaletteIndex(c.colour), c.index)
+        << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b);
+  }
+  // Every palette colour maps to the first entry of that colour.
+  for (int i = 0; i < 256; ++i) {
+    const platform::Rgb8 colour = platform::ToRgb8(platform::kDefaultPalette[i]);
+    int first = 0;
+    while (platform::ToRgb8(platform::kDefaultPalette[first]) != colour) ++first;
+    EXPECT_EQ(imgconv::NearestPaletteIndex(colour), first) << i;
+  }
+}
+
+TEST(Imgconv, TrueColourPngMapsToNearestAndTransparentToZero) {
+  tests::ScratchDir dir("imgconv");
+  const std::vector<uint8_t> rgba = {
+      255, 0,   0,   255,  // red -> 40
+      170, 0,   0,   255,  // dark red -> 4
+      128, 128, 128, 128,  // half transparent: colour kept -> 25
+      255, 255, 255, 0,    // fully transparent -> 0
+      0,   0,   113, 255,  // -> 104
+      255, 255, 255, 255,  // -> 15
+  };
+  WriteRgbaPng(dir / "in.png", 3, 2, rgba);
+  ASSERT_EQ(Imgconv({"to-img", dir / "in.png", dir / "out.img"}, dir).exit_code, 0);
+  EXPECT_EQ(tests::ReadBytes(dir / "out.img"), ImageFileBytes(3, 2, {40, 4, 25, 0, 104, 15}));
+}
+
+TEST(Imgconv, PalettePngIndicesKeptOnlyWithTheDefaultPalette) {
+  tests::ScratchDir dir("imgconv");
+  // A prefix of the default palette, entry 17 transparent: indices as they are.
+  std::vector<uint8_t> alpha(18, 255);
+  alpha[17] = 0;
+  WritePalettePng(dir / "default.png", 3, 1, {16, 17, 7}, DefaultPalette(18), alpha);
+  ASSERT_EQ(Imgconv({"to-img", dir / "default.png", dir / "default.img"}, dir).exit_code, 0);
+  EXPECT_EQ(tests::ReadBytes(dir / "default.img"), ImageFileBytes(3, 1, {16, 0, 7}));
+
+  // Another palette: colours are mapped, so index 1 (pure red here) becomes 40.
+  const std::vector<png_color> own = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}};
+  WritePalettePng(dir / "own.png", 3, 1, {1, 2, 0}, own, {});
+  ASSERT_EQ(Imgconv({"to-img", dir / "own.png", dir / "own.img"}, dir).exit_code, 0);
+  EXPECT_EQ(tests::ReadBytes(dir / "own.img"), ImageFileBytes(3, 1, {40, 48, 0}));
+}
+
+TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
+  const std::vector<uint8_t> good = ImageFileBytes(2, 2, {1, 2, 3, 4});
+  std::vector<uint8_t> truncated_png;
+  {
+    tests::ScratchDir dir("imgconv");
+    WriteRgbaPng(dir / "t.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 90));
+    truncated_png = tests::ReadBytes(dir / "t.png");
+    truncated_png.resize(truncated_png.size() / 2);
+  }
+  const auto with_header = [&](std::vector<uint8_t> bytes, size_t at, uint16_t word) {
+    bytes[at] = word & 0xFF;
+    bytes[at + 1] = word >> 8;
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    const char* command;
+    std::vector<uint8_t> input;  // empty: make a large PNG instead
+    const char* output;          // relative to the scratch folder; "IN" is the input itself
+    const char* message;
+  } cases[] = {
+      {"text is not a PNG", "to-img", {'h', 'e', 'l', 'l', 'o', '\n'}, "out.img", "not a PNG"},
+      {"image file is not a PNG", "to-img", good, "out.img", "not a PNG"},
+      {"truncated PNG", "to-img", truncated_png, "out.img", "damaged PNG"},
+      {"PNG too large", "to-img", {}, "out.img", "too large for an image file"},
+      {"image file of 6 bytes", "to-png", {0xFD, 0, 0, 0, 0, 8}, "out.png", "7-byte header"},
+      {"shorter than 7 + N", "to-png", with_header(good, 5, 9), "out.png", "announces 9"},
+      {"N below 4", "to-png", with_header(good, 5, 3), "out.png", "too short for a picture"},
+      {"width 0", "to-png", with_header(good, 7, 7), "out.png", "0 x 2 pixels"},
+      {"height 0", "to-png", with_header(good, 9, 0), "out.png", "2 x 0 pixels"},
+      {"block larger than N", "to-png", with_header(good, 9, 3), "out.png", "needs 10"},
+      {"output is the input", "to-png", good, "IN", "is the input file"},
+      {"output is the input, spelt otherwise", "to-png", good, "./sub/../in.file",
+       "is the input file"},
+      {"output folder missing", "to-png", good, "nowhere/out.png", "cannot write"},
+      {"output is a folder", "to-png", good, "sub", "cannot write"},
+      {"output is a folder (to-img)", "to-img", {}, "sub", "cannot write"},
+  };
+  for (const auto& c : cases) {
+    tests::ScratchDir dir("imgconv");
+    std::filesystem::create_directory(dir / "sub");
+    const std::filesystem::path in = dir / "in.file";
+    if (!c.input.empty()) {
+      tests::WriteBytes(in, c.input);
+    } else if (std::string(c.message) == "too large for an image file") {
+      WriteRgbaPng(in, 256, 256, std::vector<uint8_t>(256 * 256 * 4, 255));  // 4 + 65536 bytes
+    } else {
+      WriteRgbaPng(in, 2, 2, std::vector<uint8_t>(16, 255));
+    }
+    const std::vector<uint8_t> input_before = tests::ReadBytes(in);
+    const std::string output_name = c.output;
+    const std::filesystem::path out = output_name == "IN" ? in : dir / output_name;
+    // An earlier good output must survive a failed conversion.
+    const bool keep_output = output_name == "out.img" || output_name == "out.png";
+    if (keep_output) tests::WriteText(out, "earlier output");
+
+    const tests::RunResult run = Imgconv({c.command, in, out}, dir);
+    EXPECT_NE(run.exit_code, 0) << c.what;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos)
+        << c.what << ": got \"" << run.errors << "\", want \"" << c.message << "\"";
+    EXPECT_EQ(tests::ReadBytes(in), input_before) << c.what;
+    if (keep_output) {
+      EXPECT_EQ(tests::ReadText(out), "earlier output") << c.what;
+    }
+    // No temporary file left anywhere in the scratch folder.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+          << c.what << ": " << entry.path();
+    }
+  }
+}
+
+TEST(Imgconv, MissingInputAndBadUsage) {
+  tests::ScratchDir dir("imgconv");
+  const tests::RunResult missing = Imgconv({"to-png", dir / "none.img", dir / "o.png"}, dir);
+  EXPECT_NE(missing.exit_code, 0);
+  EXPECT_NE(missing.errors.find("cannot read"), std::string::npos) << missing.errors;
+  EXPECT_FALSE(std::filesystem::exists(dir / "o.png"));
+  EXPECT_NE(Imgconv({"to-bmp", dir / "a", dir / "b"}, dir).exit_code, 0);
+  EXPECT_NE(Imgconv({"to-png", dir / "a"}, dir).exit_code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// Mapping true colours onto the default palette.
+
+#include <cstdint>
+
+#include "platform/palette.h"
+
+namespace imgconv {
+
+// The palette entry closest to `colour`: least squared distance over the
+// 8-bit levels (palette levels widened by bit replication), the lowest index
+// on a tie.
+uint8_t NearestPaletteIndex(platform::Rgb8 colour);
+
+}  // namespace imgconv
