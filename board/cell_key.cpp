@@ -9,7 +9,9 @@ namespace board {
 namespace {
 
 std::string NumberText(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -static_cast<long>(value) : value);
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(value < 0 ? -static_cast<long>(value) : value);
+  return text;
 }
 
 // Reads past blanks; returns the next character that is not one, or '\0'

@@ -14,7 +14,9 @@ std::string NumberText(double value) {
     // Not reached by the game, whose numbers are whole: shortest round trip.
     std::snprintf(digits, sizeof digits, "%.16g", magnitude);
   }
-  return (std::signbit(value) && magnitude != 0 ? "-" : " ") + std::string(digits);
+  std::string text(1, std::signbit(value) && magnitude != 0 ? '-' : ' ');
+  text += digits;
+  return text;
 }
 
 std::string NumberText(int value) {

@@ -1,0 +1,19 @@
+#!/bin/sh
+# bench/run.sh BUILD_DIR: runs the game's benchmarks, then the SDL host's
+# when they exist. Extra arguments go to kwad_bench (e.g. --benchmark_filter=Redraw).
+set -eu
+if [ $# -lt 1 ]; then
+  echo "usage: bench/run.sh BUILD_DIR [benchmark options]" >&2
+  exit 2
+fi
+build_dir=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+
+"$build_dir/bench/kwad_bench" "$@"
+
+if [ -x "$here/sdl/run.sh" ]; then
+  "$here/sdl/run.sh" "$build_dir"
+elif [ -f "$here/sdl/run.sh" ]; then
+  sh "$here/sdl/run.sh" "$build_dir"
+fi

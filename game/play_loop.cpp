@@ -1,0 +1,45 @@
+#include <cmath>
+
+#include "game/decisions.h"
+#include "game/mouse_call.h"
+#include "game/stages.h"
+
+namespace game {
+namespace {
+
+constexpr int16_t kClickToneHz = 9000;
+constexpr float kClickToneTicks = 1;
+
+// The driver's x counts twice the pixel column in this mode.
+int16_t PointerXFromDriver(int16_t cx) {
+  return static_cast<int16_t>(std::floor(cx / 2.0) - 1);
+}
+
+}  // namespace
+
+Stage PlayLoop(Run& run) {
+  platform::Pc& pc = run.pc;
+  CallMouse(run, kShowPointer);
+  for (;;) {
+    CallMouse(run, kReadMouse);
+    run.pointer_x = PointerXFromDriver(run.mouse_state.cx);
+    run.pointer_y = static_cast<int16_t>(run.mouse_state.dx - 1);
+    // Paces the loop to the display; the position used is the one read above.
+    pc.WaitRetrace();
+    if (pc.closing()) return Stage::Quit;
+
+    const LatchStep latch = UpdatePressLatch(run.press_latch, run.mouse_state.left);
+    run.press_latch = latch.latch;
+    if (!latch.fresh_press) continue;
+
+    const int hit = run.region_table.Hit(run.pointer_x, run.pointer_y);
+    if (hit == 0) continue;  // the press is taken all the same
+
+    CallMouse(run, kHidePointer);
+    run.current_label = run.region_table.label[hit];
+    pc.PlayTone(kClickToneHz, kClickToneTicks);
+    return DispatchLabel(run.current_label, run.mixup_available);
+  }
+}
+
+}  // namespace game

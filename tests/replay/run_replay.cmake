@@ -1,0 +1,106 @@
+# Runs one replay script twice in a fresh copy of the data files and checks
+# that both runs print exactly the expected output and write the golden
+# screenshots. With the environment variable KWAD_UPDATE_GOLDENS=1 the
+# expected output and the screenshots are written anew instead.
+#
+# -D TOOL, PNG_EQUAL: the two programs; SCRIPT: the script; EXPECTED: its
+# .out file; GOLDEN_DIR: where screenshots are kept; DATA_DIR; WORK_DIR.
+#
+# Lines "# test: ..." in a script set up the run:
+#   # test: delete FILE     remove FILE from the copy of the data first
+#   # test: exit N          the exit status expected (0 unless said)
+#   # test: stderr TEXT     TEXT must appear in what the tool writes to stderr
+
+get_filename_component(script_name ${SCRIPT} NAME)
+set(update "$ENV{KWAD_UPDATE_GOLDENS}")
+
+set(expected_exit 0)
+set(deletes "")
+set(stderr_texts "")
+file(STRINGS ${SCRIPT} directives REGEX "^# test: ")
+foreach(line IN LISTS directives)
+  if(line MATCHES "^# test: delete (.+)$")
+    list(APPEND deletes "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# test: exit ([0-9]+)$")
+    set(expected_exit ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# test: stderr (.+)$")
+    list(APPEND stderr_texts "${CMAKE_MATCH_1}")
+  else()
+    message(FATAL_ERROR "${script_name}: cannot read the directive '${line}'")
+  endif()
+endforeach()
+
+file(STRINGS ${SCRIPT} shot_lines REGEX "^[ \t]*shot[ \t]+")
+set(shots "")
+foreach(line IN LISTS shot_lines)
+  string(REGEX REPLACE "^[ \t]*shot[ \t]+([^ \t]+).*$" "\\1" shot "${line}")
+  list(APPEND shots ${shot})
+endforeach()
+
+foreach(pass 1 2)
+  set(work ${WORK_DIR}/run${pass})
+  file(REMOVE_RECURSE ${work})
+  file(MAKE_DIRECTORY ${work})
+  file(GLOB data_files LIST_DIRECTORIES false ${DATA_DIR}/*)
+  file(COPY ${data_files} ${SCRIPT} DESTINATION ${work})
+  foreach(name IN LISTS deletes)
+    file(REMOVE ${work}/${name})
+  endforeach()
+
+  execute_process(COMMAND ${TOOL} ${script_name}
+                  WORKING_DIRECTORY ${work}
+                  OUTPUT_VARIABLE out_${pass}
+                  ERROR_VARIABLE err
+                  RESULT_VARIABLE status
+                  TIMEOUT 300)
+  if(NOT status STREQUAL "${expected_exit}")
+    message(FATAL_ERROR "${script_name}: exit status ${status}, expected ${expected_exit}\n${err}")
+  endif()
+  foreach(text IN LISTS stderr_texts)
+    string(FIND "${err}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${script_name}: stderr lacks '${text}':\n${err}")
+    endif()
+  endforeach()
+endforeach()
+
+if(NOT out_1 STREQUAL out_2)
+  message(FATAL_ERROR "${script_name}: two runs printed different output")
+endif()
+foreach(shot IN LISTS shots)
+  execute_process(COMMAND ${PNG_EQUAL} ${WORK_DIR}/run1/${shot} ${WORK_DIR}/run2/${shot}
+                  RESULT_VARIABLE same ERROR_VARIABLE why)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "${script_name}: two runs drew ${shot} differently: ${why}")
+  endif()
+endforeach()
+
+if(update STREQUAL "1")
+  file(WRITE ${EXPECTED} "${out_1}")
+  foreach(shot IN LISTS shots)
+    file(COPY_FILE ${WORK_DIR}/run1/${shot} ${GOLDEN_DIR}/${shot})
+  endforeach()
+  message(STATUS "${script_name}: expected output and screenshots written")
+  return()
+endif()
+
+if(NOT EXISTS ${EXPECTED})
+  message(FATAL_ERROR "${script_name}: no expected output ${EXPECTED} (KWAD_UPDATE_GOLDENS=1 writes it)")
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT out_1 STREQUAL expected)
+  file(WRITE ${WORK_DIR}/actual.out "${out_1}")
+  execute_process(COMMAND diff -u ${EXPECTED} ${WORK_DIR}/actual.out OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "${script_name}: output differs from ${EXPECTED}\n${diff}")
+endif()
+foreach(shot IN LISTS shots)
+  if(NOT EXISTS ${GOLDEN_DIR}/${shot})
+    message(FATAL_ERROR "${script_name}: no golden ${GOLDEN_DIR}/${shot}")
+  endif()
+  execute_process(COMMAND ${PNG_EQUAL} ${GOLDEN_DIR}/${shot} ${WORK_DIR}/run1/${shot}
+                  RESULT_VARIABLE same ERROR_VARIABLE why)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "${script_name}: ${shot} differs from its golden: ${why}"
+                        "(see ${WORK_DIR}/run1/${shot})")
+  endif()
+endforeach()

@@ -1,0 +1,86 @@
+#include "tools/replay/auto_player.h"
+
+#include <vector>
+
+#include "board/board.h"
+#include "platform/mouse_driver.h"
+
+namespace replay {
+namespace {
+
+bool HasPartner(const board::Board& b, int c, int r) {
+  const board::CellColour colour = b(c, r);
+  if (colour == board::kEmpty) return false;
+  return (r != 1 && b(c, r - 1) == colour) || (r != board::kRows && b(c, r + 1) == colour) ||
+         (c != board::kColumns && b(c + 1, r) == colour) || (c != 1 && b(c - 1, r) == colour);
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(game::Run& run, Options options)
+    : run_(run), options_(options), choice_state_(options.seed) {}
+
+uint32_t AutoPlayer::NextChoice() {
+  // Its own generator, so the player never touches the game's random source.
+  choice_state_ = choice_state_ * 1664525u + 1013904223u;
+  return choice_state_ >> 8;
+}
+
+void AutoPlayer::PointAt(platform::Pc& pc, int x, int y) {
+  pc.mouse.MoveTo(2 * (x + 1), y + 1);
+}
+
+bool AutoPlayer::PointAtButton(platform::Pc& pc, const char* label) {
+  const gfx::RegionTable& regions = run_.region_table;
+  for (int i = 1; i <= regions.count; ++i) {
+    if (regions.label[i] != label) continue;
+    PointAt(pc, regions.left[i] + regions.width[i] / 2, regions.top[i] + regions.height[i] / 2);
+    return true;
+  }
+  return false;
+}
+
+void AutoPlayer::AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
+                              platform::headless::HeadlessHost&) {
+  if (kind != platform::WaitKind::kRetrace) return;
+  if (button_down_) {
+    pc.mouse.SetButtons(0);
+    button_down_ = false;
+    return;
+  }
+
+  struct Cell {
+    int c, r;
+  };
+  std::vector<Cell> groups, blocks;
+  for (int c = 1; c <= board::kColumns; ++c) {
+    for (int r = 1; r <= board::kRows; ++r) {
+      if (run_.board(c, r) == board::kEmpty) continue;
+      blocks.push_back({c, r});
+      if (HasPartner(run_.board, c, r)) groups.push_back({c, r});
+    }
+  }
+
+  bool pointed = false;
+  if (options_.mixup_one_in > 0 && run_.mixup_available != 0 &&
+      NextChoice() % static_cast<uint32_t>(options_.mixup_one_in) == 0) {
+    pointed = PointAtButton(pc, "MIXUP");
+  }
+  if (!pointed) {
+    const std::vector<Cell>& pool = groups.empty() ? blocks : groups;
+    if (pool.empty()) {
+      pointed = PointAtButton(pc, "GOVER");
+    } else {
+      const Cell cell = options_.seed == 0 ? pool.front() : pool[NextChoice() % pool.size()];
+      PointAt(pc, board::CellLeft(cell.c) + board::kCellRegionWidth / 2,
+              board::CellTop(cell.r) + board::kCellRegionHeight / 2);
+      pointed = true;
+    }
+  }
+  if (!pointed) return;
+  pc.mouse.SetButtons(platform::kLeftButton);
+  button_down_ = true;
+  ++clicks_;
+}
+
+}  // namespace replay

@@ -1,0 +1,44 @@
+#pragma once
+// A simple player for whole games on the headless host (tests, benchmarks):
+// at play-loop polls it clicks a block that has a neighbour of its colour,
+// else any block (which ends a board without moves), else GOVER (an empty
+// board waits for it). Now and then it may ask for the mix-up.
+
+#include <cstdint>
+
+#include "game/run.h"
+#include "platform/headless/headless_host.h"
+
+namespace replay {
+
+class AutoPlayer : public platform::headless::Driver {
+ public:
+  struct Options {
+    // 0: always the first such block in column order; otherwise the seed of
+    // the player's own choices among them.
+    uint32_t seed = 0;
+    // Clicks MIXUP (while it is on the screen) on one click in this many; 0 never.
+    int mixup_one_in = 0;
+  };
+
+  explicit AutoPlayer(game::Run& run) : AutoPlayer(run, Options{}) {}
+  AutoPlayer(game::Run& run, Options options);
+
+  void AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
+                    platform::headless::HeadlessHost& host) override;
+
+  int64_t clicks() const { return clicks_; }
+
+ private:
+  uint32_t NextChoice();
+  void PointAt(platform::Pc& pc, int x, int y);
+  bool PointAtButton(platform::Pc& pc, const char* label);
+
+  game::Run& run_;
+  Options options_;
+  uint32_t choice_state_;
+  bool button_down_ = false;
+  int64_t clicks_ = 0;
+};
+
+}  // namespace replay

@@ -1,0 +1,111 @@
+#include "tools/replay/script_driver.h"
+
+#include <ostream>
+
+#include "platform/hardware.h"
+#include "platform/headless/png_writer.h"
+#include "platform/mouse_driver.h"
+#include "platform/pointer.h"
+#include "tools/replay/run_state.h"
+
+namespace replay {
+
+using platform::WaitKind;
+
+ScriptDriver::ScriptDriver(Script script, game::Run& run, std::string name, std::ostream& out,
+                           std::ostream& err)
+    : script_(std::move(script)), run_(run), name_(std::move(name)), out_(out), err_(err) {}
+
+int ScriptDriver::next_line() const {
+  return next_ < script_.commands.size() ? script_.commands[next_].line : 0;
+}
+
+void ScriptDriver::FailAt(const Command& command, const std::string& message, platform::Pc& pc) {
+  err_ << name_ << ":" << command.line << ": " << message << "\n";
+  failed_ = true;
+  next_ = script_.commands.size();
+  pc.RequestClose();
+}
+
+void ScriptDriver::AtInputPoint(WaitKind kind, platform::Pc& pc,
+                                platform::headless::HeadlessHost& host) {
+  while (next_ < script_.commands.size()) {
+    const Outcome outcome = Execute(script_.commands[next_], kind, pc, host);
+    if (outcome == Outcome::kWait) return;
+    if (next_ < script_.commands.size()) ++next_;
+    started_ = false;
+    if (outcome == Outcome::kUsedUp) return;
+  }
+  if (!pc.closing()) pc.RequestClose();
+}
+
+ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, platform::Pc& pc,
+                                            platform::headless::HeadlessHost& host) {
+  using Kind = Command::Kind;
+  const bool at_poll = kind == WaitKind::kRetrace;
+  switch (command.kind) {
+    case Kind::kDump:
+      out_ << RunState(run_).dump() << std::endl;
+      return Outcome::kNext;
+    case Kind::kTones:
+      out_ << TonesJson(host.tones()).dump() << std::endl;
+      return Outcome::kNext;
+    case Kind::kShot: {
+      std::string error;
+      const auto display = platform::ComposeDisplay(pc.screen, pc.mouse);
+      if (!platform::headless::WriteScreenPng(display, command.text, &error)) {
+        FailAt(command, "cannot write " + command.text + ": " + error, pc);
+      }
+      return Outcome::kNext;
+    }
+    case Kind::kKey:
+      pc.keyboard.Press(command.key);
+      return Outcome::kUsedUp;
+    case Kind::kMove:
+      if (!at_poll) return Outcome::kWait;
+      // The play loop computes PointerX = cx / 2 - 1 and PointerY = dx - 1.
+      pc.mouse.MoveTo(2 * (command.x + 1), command.y + 1);
+      return Outcome::kNext;
+    case Kind::kButtonMove: {
+      if (!at_poll) return Outcome::kWait;
+      const gfx::RegionTable& regions = run_.region_table;
+      for (int i = 1; i <= regions.count; ++i) {
+        if (regions.label[i] != command.text) continue;
+        const int x = regions.left[i] + regions.width[i] / 2;
+        const int y = regions.top[i] + regions.height[i] / 2;
+        pc.mouse.MoveTo(2 * (x + 1), y + 1);
+        return Outcome::kNext;
+      }
+      FailAt(command, "button " + command.text + " is not on the screen", pc);
+      return Outcome::kNext;
+    }
+    case Kind::kPress:
+    case Kind::kRelease: {
+      if (!at_poll) return Outcome::kWait;
+      const uint16_t buttons = pc.mouse.buttons();
+      pc.mouse.SetButtons(static_cast<uint16_t>(command.kind == Kind::kPress
+                                                    ? buttons | platform::kLeftButton
+                                                    : buttons & ~platform::kLeftButton));
+      return Outcome::kUsedUp;
+    }
+    case Kind::kPolls:
+      if (!started_) {
+        started_ = true;
+        polls_left_ = command.count;
+      }
+      if (polls_left_ == 0) return Outcome::kNext;
+      if (at_poll && --polls_left_ == 0) return Outcome::kUsedUp;
+      return Outcome::kWait;
+    case Kind::kTicks: {
+      const uint64_t tick = host.TimerCount() / platform::kCountsPerTick;
+      if (!started_) {
+        started_ = true;
+        target_ = tick + static_cast<uint64_t>(command.count);
+      }
+      return tick >= target_ ? Outcome::kNext : Outcome::kWait;
+    }
+  }
+  return Outcome::kNext;
+}
+
+}  // namespace replay
