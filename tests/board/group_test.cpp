@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <string>
 #include <utility>
@@ -119,6 +121,11 @@ struct GroupCase {
   Cell clicked;
   std::vector<Cell> group;
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const GroupCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GroupCaseTest : public ::testing::TestWithParam<GroupCase> {};
 

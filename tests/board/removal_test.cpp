@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "board/cell_key.h"
@@ -231,6 +233,11 @@ struct ShiftCase {
   Picture after;
 };
 
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const ShiftCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ShiftColumnsTest : public ::testing::TestWithParam<ShiftCase> {};
 
 TEST_P(ShiftColumnsTest, EmptyColumnsTakeTheColumnsOnTheirLeft) {
@@ -341,6 +348,11 @@ struct MovesCase {
   Picture picture;
   std::string_view moves_left;
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const MovesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FindMovesTest : public ::testing::TestWithParam<MovesCase> {};
 

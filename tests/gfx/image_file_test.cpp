@@ -145,6 +145,11 @@ struct FailureCase {
   int error;
 };
 
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class ImageFileFailureTest : public ImageFileTest,
                              public ::testing::WithParamInterface<FailureCase> {};
 
