@@ -72,21 +72,22 @@ TEST_F(LoadFontTest, AMissingFileIsCreatedEmptyAndEveryGlyphIsBlank) {
 }
 
 TEST_F(LoadFontTest, AReadOnlyFileStillLoads) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root is never refused";
   const Bytes bytes = Pattern(kFontBytes);
   Write(kFontFile, bytes);
-  ::chmod(PathOf(kFontFile).c_str(), 0400);
-  LoadFont(pc_, font_);
-  EXPECT_TRUE(std::equal(font_.begin(), font_.end(), bytes.begin()));
+  ::chmod(PathOf(kFontFile).c_str(), 0444);
+  AsOrdinaryUser([&] {
+    LoadFont(pc_, font_);
+    EXPECT_TRUE(std::equal(font_.begin(), font_.end(), bytes.begin()));
+  });
 }
 
 TEST_F(LoadFontTest, WriteOnlyOrNoAccessIsAPathFileAccessError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root is never refused";
   // Write-only opens but cannot be read; no access cannot be opened at all.
-  for (mode_t mode : {0200, 0000}) {
+  for (mode_t mode : {0222, 0000}) {
     Write(kFontFile, Pattern(kFontBytes));
     ::chmod(PathOf(kFontFile).c_str(), mode);
-    EXPECT_EQ(ErrorOf([&] { LoadFont(pc_, font_); }), 75) << "mode " << mode;
+    AsOrdinaryUser(
+        [&] { EXPECT_EQ(ErrorOf([&] { LoadFont(pc_, font_); }), 75) << "mode " << mode; });
     ::chmod(PathOf(kFontFile).c_str(), 0600);
     EXPECT_EQ(ReadBytes(PathOf(kFontFile)), Pattern(kFontBytes));
   }

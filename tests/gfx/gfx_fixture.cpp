@@ -1,8 +1,10 @@
 #include "gfx_fixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -78,6 +80,31 @@ Bytes ImageFileBytes(const Bytes& data, std::optional<uint16_t> length, HeaderFi
                 static_cast<uint8_t>(n >> 8)};
   file.insert(file.end(), data.begin(), data.end());
   return file;
+}
+
+void AsOrdinaryUser(const std::function<void()>& body) {
+  if (::geteuid() != 0) {
+    body();
+    return;
+  }
+  constexpr uid_t kNobody = 65534;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0) << "fork";
+  if (child == 0) {
+    int status = 2;
+    if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+      body();
+      status = ::testing::Test::HasFailure() ? 1 : 0;
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 2) << "could not give up root";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed as an ordinary user (see above)";
 }
 
 std::optional<int> ErrorOf(const std::function<void()>& run) {

@@ -53,6 +53,11 @@ struct HeaderFields {
 Bytes ImageFileBytes(const Bytes& data, std::optional<uint16_t> length = std::nullopt,
                      HeaderFields fields = {});
 
+// Runs `body` as an ordinary user: as it is when not root, else in a child
+// process that has given up root (which no file permission refuses), with the
+// child's failures reported here.
+void AsOrdinaryUser(const std::function<void()>& body);
+
 // The error number of the FatalError `run` throws, or nullopt when it returns.
 std::optional<int> ErrorOf(const std::function<void()>& run);
 

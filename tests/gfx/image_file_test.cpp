@@ -221,10 +221,10 @@ TEST_F(ImageFileTest, AFileLockedByAnotherProgramIsPermissionDenied) {
 }
 
 TEST_F(ImageFileTest, AnUnreadableFileIsAnAccessError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   Write("a.img", kGood);
   ::chmod(PathOf("a.img").c_str(), 0);
-  EXPECT_EQ(ErrorOf([&] { DrawImageFile(pc_, "a.img", 0, 0, 400, 0); }), 75);
+  AsOrdinaryUser(
+      [&] { EXPECT_EQ(ErrorOf([&] { DrawImageFile(pc_, "a.img", 0, 0, 400, 0); }), 75); });
 }
 
 }  // namespace
