@@ -44,8 +44,9 @@ clk_tck=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$kwad_pid/stat"; }
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print $1 }"; }
-retraces() { awk '$1 == "t_s" {n = $5} END {print n + 0}' "$stats"; }
-presents() { awk '$1 == "t_s" {n = $7} END {print n + 0}' "$stats"; }
+# The latest counts line: its time and retrace-wait count.
+retraces() { awk '$1 == "t_s" {t = $2; n = $4} END {print t + 0, n + 0}' "$stats"; }
+presents() { awk '$1 == "t_s" {n = $6} END {print n + 0}' "$stats"; }
 
 launch=$(now)
 (cd "$work/data" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
@@ -70,11 +71,11 @@ xdotool mousemove $(at 160 100) key space  # past the logo
 sleep 2
 
 # Idle in the play loop, the pointer still.
-t0=$(now); c0=$(cpu_ticks); sleep 1.2; r0=$(retraces)
+t0=$(now); c0=$(cpu_ticks); read -r rt0 r0 <<<"$(retraces)"
 sleep 10
-t1=$(now); c1=$(cpu_ticks); r1=$(retraces)
+t1=$(now); c1=$(cpu_ticks); read -r rt1 r1 <<<"$(retraces)"
 idle_cpu=$(calc "($c1 - $c0) / $clk_tck / ($t1 - $t0) * 100")
-poll_rate=$(calc "($r1 - $r0) / 10")   # stats lines come a second apart
+poll_rate=$(calc "($r1 - $r0) / ($rt1 - $rt0)")
 
 # The mix-up: 160 cells re-rolled one clock tick apart, about 9 s.
 p0=$(presents); c0=$(cpu_ticks); t0=$(now)

@@ -86,11 +86,21 @@ struct SdlHost::Impl {
   HostClock clock{0, 1, 0};
   uint64_t next_present_perf = 0;
 
+  // What the window shows, and what it was made from: most frames change
+  // nothing, and comparing costs less than composing.
   Screen::Pixels shown{};
-  bool shown_valid = false;
-  bool dirty = true;  // the window needs drawing even if the screen is unchanged
+  Screen::Pixels shown_screen{};
+  bool shown_pointer = false;
+  int shown_x = 0;
+  int shown_y = 0;
+  bool dirty = true;  // draw the next frame even if nothing changed (resize, expose, text)
   TextConsole console;
   uint16_t buttons = 0;
+  // A press and its release within one wait (a tap on a touchpad, a
+  // synthetic click) would fall between two polls and never be seen; the
+  // release is held back until the program has polled once.
+  uint16_t pressed_this_wait = 0;
+  uint16_t held_releases = 0;
   Stats stats;
 
   ~Impl();
@@ -100,13 +110,14 @@ struct SdlHost::Impl {
   void CloseWindow();
 
   bool HandleEvent(const SDL_Event& event, Pc& pc);
-  bool DrainEvents(Pc& pc);
+  bool DrainEvents(Pc& pc, bool pump);
   void PumpUntil(uint64_t deadline_perf, Pc& pc, bool stop_on_input);
   void PresentIfDue(Pc& pc);
   void Present(Pc& pc);
   void Draw();
   void MovePointer(int window_x, int window_y, Pc& pc);
   void ToggleFullscreen();
+  void ApplyHeldReleases(Pc& pc);
   void ReportStats();
 };
 
@@ -224,7 +235,15 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
       if (event.button.button == SDL_BUTTON_LEFT) bit = kLeftButton;
       if (event.button.button == SDL_BUTTON_RIGHT) bit = kRightButton;
       if (event.button.button == SDL_BUTTON_MIDDLE) bit = kMiddleButton;
-      buttons = event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons |= bit;
+        pressed_this_wait |= bit;
+        held_releases &= ~bit;
+      } else if ((pressed_this_wait & bit) != 0) {
+        held_releases |= bit;
+      } else {
+        buttons &= ~bit;
+      }
       MovePointer(event.button.x, event.button.y, pc);
       pc.mouse.SetButtons(buttons);
       return true;
@@ -255,10 +274,15 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
   }
 }
 
-bool SdlHost::Impl::DrainEvents(Pc& pc) {
+// Handles the events waiting; with `pump` false only those SDL has already
+// read from the display connection (an SDL wait has just read it).
+bool SdlHost::Impl::DrainEvents(Pc& pc, bool pump) {
+  if (pump) SDL_PumpEvents();
   bool input = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) input = HandleEvent(event, pc) || input;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    input = HandleEvent(event, pc) || input;
+  }
   if (g_close_requested.load()) {
     pc.RequestClose();
     input = true;
@@ -271,7 +295,7 @@ bool SdlHost::Impl::DrainEvents(Pc& pc) {
 void SdlHost::Impl::PumpUntil(uint64_t deadline_perf, Pc& pc, bool stop_on_input) {
   const uint64_t hz = clock.perf_hz();
   for (;;) {
-    bool input = DrainEvents(pc);
+    bool input = DrainEvents(pc, false);
     if (pc.closing() || (stop_on_input && input)) return;
     PresentIfDue(pc);
     uint64_t now = Now();
@@ -296,11 +320,15 @@ void SdlHost::Impl::PresentIfDue(Pc& pc) {
 
 void SdlHost::Impl::Present(Pc& pc) {
   if (renderer == nullptr) return;
-  Screen::Pixels composed = ComposeDisplay(pc.screen, pc.mouse);
-  if (!console.empty()) console.DrawOver(composed);
-  if (!dirty && shown_valid && composed == shown) return;  // the window already shows it
-  shown = composed;
-  shown_valid = true;
+  const bool pointer = pc.mouse.pointer_shown();
+  const bool moved = pointer && (pc.mouse.x() != shown_x || pc.mouse.y() != shown_y);
+  if (!dirty && pointer == shown_pointer && !moved && pc.screen.pixels() == shown_screen) return;
+  shown_screen = pc.screen.pixels();
+  shown_pointer = pointer;
+  shown_x = pc.mouse.x();
+  shown_y = pc.mouse.y();
+  shown = ComposeDisplay(pc.screen, pc.mouse);
+  if (!console.empty()) console.DrawOver(shown);
   dirty = false;
   Draw();
   ++stats.presents;
@@ -358,6 +386,14 @@ void SdlHost::Impl::Draw() {
   SDL_RenderPresent(renderer);
 }
 
+void SdlHost::Impl::ApplyHeldReleases(Pc& pc) {
+  pressed_this_wait = 0;
+  if (held_releases == 0) return;
+  buttons &= ~held_releases;
+  held_releases = 0;
+  pc.mouse.SetButtons(buttons);
+}
+
 void SdlHost::Impl::ReportStats() {
   if (stats.file == nullptr) return;
   uint64_t now = Now();
@@ -379,6 +415,16 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  // With nothing to show a window on, SDL falls back to drivers that draw
+  // nowhere; a window nobody sees is no display, unless asked for by name.
+  std::string_view driver =
+      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    error = "no video device, only SDL's \"" + std::string(driver) + "\" driver";
+    SDL_Quit();
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
   if (!impl->OpenWindow(error)) return nullptr;  // ~Impl shuts SDL down
   impl->OpenAudio();
@@ -388,6 +434,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
   if (const char* path = std::getenv("KWAD_SDL_STATS"); path != nullptr && *path != '\0') {
     impl->stats.file = std::fopen(path, "w");
     impl->stats.start_perf = start;
+    SDL_RendererInfo info{};
+    if (impl->stats.file != nullptr && SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+      std::fprintf(impl->stats.file, "renderer %s audio %s\n", info.name,
+                   impl->audio != 0 ? SDL_GetCurrentAudioDriver() : "none");
+    }
   }
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
 }
@@ -395,13 +446,18 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
 
-void SdlHost::RequestCloseFromSignal() { g_close_requested.store(true); }
+void SdlHost::RequestCloseFromSignal() {
+  g_close_requested.store(true);
+}
 
-uint64_t SdlHost::TimerCount() { return impl_->clock.CountsAt(impl_->Now()); }
+uint64_t SdlHost::TimerCount() {
+  return impl_->clock.CountsAt(impl_->Now());
+}
 
 void SdlHost::Wait(WaitKind kind, Pc& pc) {
   Impl& host = *impl_;
-  if (host.DrainEvents(pc) && pc.closing()) return;
+  host.ApplyHeldReleases(pc);
+  host.DrainEvents(pc, false);
   if (pc.closing()) return;
   if (host.window == nullptr) {
     // The display is gone; only a close or a signal can still matter.
@@ -425,7 +481,7 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
       // About a millisecond, so a busy wait does not spin.
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, 1) != 0) host.HandleEvent(event, pc);
-      host.DrainEvents(pc);
+      host.DrainEvents(pc, false);
       host.PresentIfDue(pc);
       ++host.stats.polls;
       break;

@@ -62,7 +62,8 @@ void ToneSynth::Stop() {
   if (!sounding()) return;
   int64_t left = length_ - position_;
   double gain = RampGain(position_, fade_);
-  int64_t rest = std::llround(std::acos(1 - 2 * gain) / std::numbers::pi * static_cast<double>(fade_)) + 1;
+  int64_t rest =
+      std::llround(std::acos(1 - 2 * gain) / std::numbers::pi * static_cast<double>(fade_)) + 1;
   length_ = position_ + std::min(rest, left);
 }
 

@@ -13,9 +13,9 @@ namespace platform::sdl {
 
 class ToneSynth {
  public:
-  static constexpr float kPeak = 0.25f;        // -12 dBFS
+  static constexpr float kPeak = 0.25f;  // -12 dBFS
   static constexpr double kFadeSeconds = 0.0015;
-  static constexpr int kMaxHarmonics = 48;     // enough for any audible square
+  static constexpr int kMaxHarmonics = 48;  // enough for any audible square
 
   explicit ToneSynth(int sample_rate_hz);
 
@@ -38,7 +38,7 @@ class ToneSynth {
   std::vector<double> weights_;  // per odd harmonic, scaled to the peak
   double phase_step_ = 0;        // cycles per sample
   double phase_ = 0;             // cycles, 0..1
-  int64_t fade_ = 1;  // ramp length of the current tone
+  int64_t fade_ = 1;             // ramp length of the current tone
   int64_t position_ = 0;
   int64_t length_ = 0;
   bool silent_ = true;

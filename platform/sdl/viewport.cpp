@@ -36,9 +36,7 @@ DriverPoint WindowToDriver(int x, int y, const Rect& rect) {
 }
 
 Size TextureScale(const Rect& rect) {
-  auto factor = [](int extent, int pixels) {
-    return std::max(1, (extent + pixels - 1) / pixels);
-  };
+  auto factor = [](int extent, int pixels) { return std::max(1, (extent + pixels - 1) / pixels); };
   return {factor(rect.w, kScreenWidth), factor(rect.h, kScreenHeight)};
 }
 

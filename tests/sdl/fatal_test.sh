@@ -1,0 +1,29 @@
+#!/bin/bash
+# A missing picture: the report goes to stderr and onto the screen in the
+# host's console font, the program waits, and a key ends it with status 1.
+source "$(dirname "$0")/window_lib.sh"
+
+start_xvfb
+start_kwad "$(make_data RED.img)"
+wait_window
+press_key space  # past the logo; the board needs the missing picture
+
+for _ in $(seq 200); do
+  grep -q "Hit any key to return to system" "$WORK/kwad.err" && break
+  kill -0 "$KWAD_PID" 2>/dev/null || fail "the program ended without waiting for a key"
+  sleep 0.1
+done
+grep -q "File not found in module KWAD     at address " "$WORK/kwad.err" ||
+  fail "no report of the missing file on stderr"
+
+sleep 0.5
+kill -0 "$KWAD_PID" 2>/dev/null || fail "the program did not wait for a key"
+shot report
+# The report starts on the second text row (y 8..15) and goes on below.
+"$PROBE" white "$WORK/report.ppm" 0 8 319 15 || fail "no report text on the screen"
+"$PROBE" white "$WORK/report.ppm" 0 32 319 39 || fail "no \"Hit any key\" line on the screen"
+
+press_key Return
+wait_exit 10
+[ "$KWAD_RC" -eq 1 ] || fail "exit status $KWAD_RC after the report, not 1"
+echo "ok"

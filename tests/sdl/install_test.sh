@@ -1,0 +1,29 @@
+#!/bin/bash
+# The installed program finds its data when started elsewhere (from a menu,
+# from a shell in the home directory), even after the whole prefix moved.
+#   install_test.sh BUILD_DIR PROBE DATA_DIR
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/kwad-sdl-prefix.XXXXXX")
+EXTRA_CLEANUP=$prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null || { rm -rf "$prefix"; exit 1; }
+set -- "$prefix/bin/kwad" "$2" "$3"
+source "$(dirname "$0")/window_lib.sh"
+
+for f in share/applications/rolo-plumo.desktop share/icons/hicolor/scalable/apps/rolo-plumo.svg \
+  share/rolo-plumo/RED.img share/rolo-plumo/system1.fnt; do
+  [ -s "$prefix/$f" ] || fail "not installed: $f"
+done
+grep -q '^Exec=kwad$' "$prefix/share/applications/rolo-plumo.desktop" || fail "desktop entry"
+
+start_xvfb
+mkdir "$WORK/elsewhere"
+start_kwad "$WORK/elsewhere"
+wait_window
+press_key space
+wait_board board
+click_screen 300 6  # QUIT
+wait_exit 20
+[ "$KWAD_RC" -eq 0 ] || fail "exit status $KWAD_RC"
+[ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the program wrote into the directory it was started in"
+echo "ok"

@@ -1,0 +1,303 @@
+// kwad-sdl-probe: what the window tests need to look at and poke.
+//
+//   screen SHOT.ppm X Y W H OUT.ppm   the 320 x 200 screen read back from a
+//                                     screenshot of the window at X,Y (W x H)
+//   grid SCREEN.ppm                   the board's cells as letters (R B G Y,
+//                                     . for empty), one row a line
+//   pair SCREEN.ppm                   "c r c2 r2": two neighbouring cells of
+//                                     one colour, the topmost such pair
+//   at X Y W H sx sy                  the root position showing screen
+//                                     pixel (sx, sy)
+//   same SCREEN1 SCREEN2 x1 y1 x2 y2  exit 0 when the rectangle is unchanged
+//   white SCREEN x1 y1 x2 y2          exit 0 when the rectangle has white
+//   tone FILE.raw RATE                checks float32 mono samples for one
+//                                     9000 Hz burst of one clock tick
+//   close WINDOW_ID                   asks the window to close, as a window
+//                                     manager's close button does
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/hardware.h"
+#include "platform/sdl/viewport.h"
+
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::sdl::DestinationRect;
+using platform::sdl::Rect;
+
+struct Image {
+  int w = 0;
+  int h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+};
+
+// Binary PPM (P6), 8 or 16 bits a sample; 16-bit samples keep their high byte.
+std::optional<Image> ReadPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  Image image;
+  int maxval = 0;
+  if (!(in >> magic >> image.w >> image.h >> maxval) || magic != "P6" ||
+      (maxval != 255 && maxval != 65535) || image.w <= 0 || image.h <= 0 || image.w > 16384 ||
+      image.h > 16384) {
+    return std::nullopt;
+  }
+  in.get();
+  const size_t samples = static_cast<size_t>(image.w) * image.h * 3;
+  const size_t bytes_per_sample = maxval == 255 ? 1 : 2;
+  std::vector<unsigned char> raw(samples * bytes_per_sample);
+  if (!in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()))) {
+    return std::nullopt;
+  }
+  image.rgb.resize(samples);
+  for (size_t i = 0; i < samples; ++i) image.rgb[i] = raw[i * bytes_per_sample];
+  return image;
+}
+
+bool WritePpm(const std::string& path, const Image& image) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << image.w << " " << image.h << "\n255\n";
+  out.write(reinterpret_cast<const char*>(image.rgb.data()),
+            static_cast<std::streamsize>(image.rgb.size()));
+  return static_cast<bool>(out);
+}
+
+// The root position at the centre of screen pixel (sx, sy).
+void ScreenToRoot(const Rect& window, int sx, int sy, int& x, int& y) {
+  Rect rect = DestinationRect(window.w, window.h);
+  x = window.x + rect.x + static_cast<int>((sx + 0.5) * rect.w / kScreenWidth);
+  y = window.y + rect.y + static_cast<int>((sy + 0.5) * rect.h / kScreenHeight);
+}
+
+std::optional<Image> ReadScreen(const std::string& path) {
+  auto image = ReadPpm(path);
+  if (!image || image->w != kScreenWidth || image->h != kScreenHeight) return std::nullopt;
+  return image;
+}
+
+int ReadBackScreen(const Image& shot, const Rect& window, const std::string& out_path) {
+  Image screen{kScreenWidth, kScreenHeight, {}};
+  screen.rgb.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
+  for (int sy = 0; sy < kScreenHeight; ++sy) {
+    for (int sx = 0; sx < kScreenWidth; ++sx) {
+      int x = 0, y = 0;
+      ScreenToRoot(window, sx, sy, x, y);
+      if (x < 0 || y < 0 || x >= shot.w || y >= shot.h) {
+        std::cerr << "probe: the window lies outside the screenshot\n";
+        return 2;
+      }
+      std::copy_n(shot.At(x, y), 3, &screen.rgb[(static_cast<size_t>(sy) * kScreenWidth + sx) * 3]);
+    }
+  }
+  return WritePpm(out_path, screen) ? 0 : 2;
+}
+
+// A cell's colour from the mean of its inner part: the block pictures differ
+// in their symbols but each is mostly its own colour.
+char CellLetter(const Image& screen, int c, int r) {
+  int ox = 20 * (c - 1) + 1;
+  int oy = 18 * (r - 1) + 12;
+  double sum[3] = {0, 0, 0};
+  int n = 0;
+  for (int y = oy + 3; y < oy + 15; ++y) {
+    for (int x = ox + 3; x < ox + 17; ++x) {
+      const unsigned char* p = screen.At(x, y);
+      for (int i = 0; i < 3; ++i) sum[i] += p[i];
+      ++n;
+    }
+  }
+  double red = sum[0] / n, green = sum[1] / n, blue = sum[2] / n;
+  double high = std::max({red, green, blue});
+  if (high < 60) return '.';
+  bool r_on = red > high * 0.6, g_on = green > high * 0.6, b_on = blue > high * 0.6;
+  if (r_on && g_on && !b_on) return 'Y';
+  if (r_on && !g_on && !b_on) return 'R';
+  if (g_on && !r_on && !b_on) return 'G';
+  if (b_on && !r_on && !g_on) return 'B';
+  return '?';
+}
+
+std::vector<std::string> Grid(const Image& screen) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 10; ++r) {
+    std::string row;
+    for (int c = 1; c <= 16; ++c) row += CellLetter(screen, c, r);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int Pair(const Image& screen) {
+  auto grid = Grid(screen);
+  auto at = [&](int c, int r) { return grid[r - 1][c - 1]; };
+  auto block = [](char l) { return l == 'R' || l == 'G' || l == 'B' || l == 'Y'; };
+  for (int r = 1; r <= 10; ++r) {
+    for (int c = 1; c <= 16; ++c) {
+      if (!block(at(c, r))) continue;
+      if (c < 16 && at(c + 1, r) == at(c, r)) {
+        std::printf("%d %d %d %d\n", c, r, c + 1, r);
+        return 0;
+      }
+      if (r < 10 && at(c, r + 1) == at(c, r)) {
+        std::printf("%d %d %d %d\n", c, r, c, r + 1);
+        return 0;
+      }
+    }
+  }
+  std::cerr << "probe: no two neighbouring cells of one colour\n";
+  return 1;
+}
+
+bool Same(const Image& a, const Image& b, int x1, int y1, int x2, int y2) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      if (!std::equal(a.At(x, y), a.At(x, y) + 3, b.At(x, y))) return false;
+    }
+  }
+  return true;
+}
+
+bool HasWhite(const Image& a, int x1, int y1, int x2, int y2) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      const unsigned char* p = a.At(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) return true;
+    }
+  }
+  return false;
+}
+
+// Bursts: runs of samples above a small level, split at gaps over 5 ms.
+int Tone(const std::string& path, int rate_hz) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::copy_n(bytes.data(), samples.size() * sizeof(float),
+              reinterpret_cast<char*>(samples.data()));
+  constexpr float kLevel = 1e-4f;
+  const size_t gap = static_cast<size_t>(rate_hz / 200);
+  struct Burst {
+    size_t first, last;
+  };
+  std::vector<Burst> bursts;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (std::fabs(samples[i]) <= kLevel) continue;
+    if (bursts.empty() || i - bursts.back().last > gap) {
+      bursts.push_back({i, i});
+    } else {
+      bursts.back().last = i;
+    }
+  }
+  std::printf("samples %zu (%.3f s), bursts %zu\n", samples.size(),
+              static_cast<double>(samples.size()) / rate_hz, bursts.size());
+  if (bursts.size() != 1) {
+    std::cerr << "probe: expected one burst\n";
+    return 1;
+  }
+  const Burst& b = bursts.front();
+  // Frequency from the zero crossings: k crossings span (k - 1) half periods.
+  std::vector<double> crossings;
+  float peak = 0;
+  for (size_t i = b.first; i < b.last; ++i) {
+    peak = std::max(peak, std::fabs(samples[i]));
+    if ((samples[i] < 0) != (samples[i + 1] < 0)) {
+      double t = static_cast<double>(samples[i]) / (samples[i] - samples[i + 1]);
+      crossings.push_back(static_cast<double>(i) + t);
+    }
+  }
+  if (crossings.size() < 3) {
+    std::cerr << "probe: the burst has no tone in it\n";
+    return 1;
+  }
+  double half_periods = static_cast<double>(crossings.size() - 1);
+  double frequency_hz = half_periods / 2 / ((crossings.back() - crossings.front()) / rate_hz);
+  double length_ms = static_cast<double>(b.last - b.first + 1) * 1000.0 / rate_hz;
+  double tick_ms = 65536.0 * 1000.0 / 1193180.0;
+  std::printf("burst at %.3f s: %.1f Hz, %.2f ms (tick %.2f ms), peak %.3f\n",
+              static_cast<double>(b.first) / rate_hz, frequency_hz, length_ms, tick_ms, peak);
+  bool ok = std::fabs(frequency_hz - 9000) <= 90 && std::fabs(length_ms - tick_ms) <= 2 &&
+            peak > 0.1f && peak < 0.5f;
+  if (!ok) std::cerr << "probe: the burst is not a 9000 Hz tone of one tick\n";
+  return ok ? 0 : 1;
+}
+
+int Close(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::cerr << "probe: no display\n";
+    return 2;
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return 0;
+}
+
+int Usage() {
+  std::cerr << "usage: kwad-sdl-probe screen|grid|pair|at|same|white|tone|close ...\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  const std::string& command = args[0];
+  auto num = [&](size_t i) { return std::atoi(args[i].c_str()); };
+  if (command == "screen" && args.size() == 7) {
+    auto shot = ReadPpm(args[1]);
+    if (!shot) return std::cerr << "probe: cannot read " << args[1] << "\n", 2;
+    return ReadBackScreen(*shot, Rect{num(2), num(3), num(4), num(5)}, args[6]);
+  }
+  if ((command == "grid" || command == "pair") && args.size() == 2) {
+    auto screen = ReadScreen(args[1]);
+    if (!screen) return std::cerr << "probe: cannot read " << args[1] << "\n", 2;
+    if (command == "pair") return Pair(*screen);
+    for (const std::string& row : Grid(*screen)) std::printf("%s\n", row.c_str());
+    return 0;
+  }
+  if (command == "at" && args.size() == 7) {
+    int x = 0, y = 0;
+    ScreenToRoot(Rect{num(1), num(2), num(3), num(4)}, num(5), num(6), x, y);
+    std::printf("%d %d\n", x, y);
+    return 0;
+  }
+  if (command == "same" && args.size() == 7) {
+    auto a = ReadScreen(args[1]);
+    auto b = ReadScreen(args[2]);
+    if (!a || !b) return std::cerr << "probe: cannot read the screens\n", 2;
+    return Same(*a, *b, num(3), num(4), num(5), num(6)) ? 0 : 1;
+  }
+  if (command == "white" && args.size() == 6) {
+    auto a = ReadScreen(args[1]);
+    if (!a) return std::cerr << "probe: cannot read " << args[1] << "\n", 2;
+    return HasWhite(*a, num(2), num(3), num(4), num(5)) ? 0 : 1;
+  }
+  if (command == "tone" && args.size() == 3) return Tone(args[1], num(2));
+  if (command == "close" && args.size() == 2)
+    return Close(std::strtoul(args[1].c_str(), nullptr, 0));
+  return Usage();
+}
