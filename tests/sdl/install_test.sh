@@ -10,7 +10,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || { rm -rf "$prefix"; ex
 set -- "$prefix/bin/kwad" "$2" "$3"
 source "$(dirname "$0")/window_lib.sh"
 
-for f in share/applications/rolo-plumo.desktop share/icons/hicolor/scalable/apps/rolo-plumo.svg \
+for f in share/applications/rolo-plumo.desktop share/icons/hicolor/128x128/apps/rolo-plumo.png \
   share/rolo-plumo/RED.img share/rolo-plumo/system1.fnt; do
   [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
