@@ -16,7 +16,7 @@ build-test: deps-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
 test: build-test
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure --no-label-summary -j $(JOBS)
 
 build-release: deps
 	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release
