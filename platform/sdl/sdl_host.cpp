@@ -477,21 +477,16 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
       break;
     }
     case WaitKind::kBusyPoll:
-    case WaitKind::kKeyPoll: {
-      // About a millisecond, so a busy wait does not spin.
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, 1) != 0) host.HandleEvent(event, pc);
-      host.DrainEvents(pc, false);
-      host.PresentIfDue(pc);
-      ++host.stats.polls;
-      break;
-    }
+    case WaitKind::kKeyPoll:
     case WaitKind::kPauseTick:
     case WaitKind::kToneWait: {
-      // Until the timer reaches the next tick, or input comes.
+      // The time of day only moves at a tick, so no poll can see a change
+      // sooner: sleep until the next tick, drawing the frames that fall due,
+      // and come back at once for a key the program may be waiting for.
       uint64_t counts = host.clock.CountsAt(now);
       uint64_t next_tick = (counts / kCountsPerTick + 1) * kCountsPerTick;
-      host.PumpUntil(host.clock.PerfAtCounts(next_tick), pc, true);
+      host.PumpUntil(host.clock.PerfAtCounts(next_tick), pc, kind != WaitKind::kBusyPoll);
+      if (kind == WaitKind::kBusyPoll || kind == WaitKind::kKeyPoll) ++host.stats.polls;
       break;
     }
     case WaitKind::kFatalKey: {
