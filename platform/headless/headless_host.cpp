@@ -29,7 +29,11 @@ HeadlessHost::HeadlessHost(uint32_t start_hundredths)
       now_(start_) {}
 
 void HeadlessHost::Wait(WaitKind kind, Pc& pc) {
+  const uint64_t presses = pc.keyboard.presses();
   if (driver_ != nullptr && IsInputPoint(kind)) driver_->AtInputPoint(kind, pc, *this);
+  // A key ends a pause or the report's wait the moment it is pressed.
+  const bool key_ends_wait = kind == WaitKind::kPauseTick || kind == WaitKind::kFatalKey;
+  if (key_ends_wait && pc.keyboard.presses() != presses) return;
   switch (kind) {
     case WaitKind::kRetrace: {
       uint64_t k = (now_ - start_) * kFrameRateMilliHz / (kTimerHz * 1000);

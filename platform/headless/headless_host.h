@@ -3,7 +3,8 @@
 // exactly repeatable. Time starts at a given time of day and moves only when
 // the program waits: to the next display frame at a retrace wait, 1 ms at a
 // busy-wait poll or keyboard poll, to the next clock tick at a pause or tone
-// wait. Reading files and drawing take no time.
+// wait (unless a key pressed at that moment ends the pause). Reading files
+// and drawing take no time.
 
 #include <cstdint>
 #include <iosfwd>

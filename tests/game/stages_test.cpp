@@ -105,8 +105,8 @@ TEST(StartUpTest, KeyCutsTheLogoShortAndMouseButtonsDoNot) {
     bool key;
     uint64_t ticks;
   };
-  // A key pressed at a tick of the pause ends it when that tick is over.
-  for (const Case c : {Case{false, 109}, Case{true, 11}}) {
+  // A key pressed at the eleventh tick of the pause ends it there, ten ticks in.
+  for (const Case c : {Case{false, 109}, Case{true, 10}}) {
     GameRig rig;
     int pause_ticks = 0;
     FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
@@ -340,9 +340,9 @@ TEST(RoundEndTest, BannersPausesAndPhases) {
     uint64_t ticks;
   };
   const Case cases[] = {
-      {Stage::BonusRound, 1, 2, false, 36}, {Stage::BonusRound, 1, 2, true, 1},
+      {Stage::BonusRound, 1, 2, false, 36}, {Stage::BonusRound, 1, 2, true, 0},
       {Stage::GameOver, 2, 1, false, 109},  {Stage::GameOver, 1, 1, false, 109},
-      {Stage::GameOver, 2, 1, true, 2},  // a key at the first tick of each pause
+      {Stage::GameOver, 2, 1, true, 0},  // a key at the first tick of each pause ends it there
   };
   for (const Case& c : cases) {
     GameRig rig;

@@ -77,7 +77,7 @@ TEST(WaitSeconds, AKeyPressEndsItAndStaysInTheBuffer) {
   pc.keyboard.Press(keys::Char('a'));  // waiting before the pause: does not end it
   const uint64_t start = TickOf(host);
   pc.WaitSeconds(6);
-  EXPECT_EQ(TickOf(host) - start, 10u);
+  EXPECT_EQ(TickOf(host) - start, 9u) << "ends at the tenth poll, after nine ticks";
   EXPECT_EQ(pc.keyboard.PollKey(), "a");
   EXPECT_EQ(pc.keyboard.PollKey(), "x");
 }
@@ -86,8 +86,7 @@ TEST(WaitSeconds, OutsideTheCountedRangeOnlyAKeyEndsIt) {
   for (int32_t seconds : {0, -1, 131072}) {
     HeadlessHost host;
     CallbackDriver driver([&](WaitKind, Pc& pc, HeadlessHost& h) {
-      // Pressed while waiting for tick 500 to come.
-      if (TickOf(h) - h.start_count() / kCountsPerTick == 499) pc.keyboard.Press(keys::kEsc);
+      if (TickOf(h) - h.start_count() / kCountsPerTick == 500) pc.keyboard.Press(keys::kEsc);
     });
     host.set_driver(&driver);
     Pc pc(host);
