@@ -25,7 +25,7 @@ Stage StartUp(Run& run) {
   pc.screen.Clear();
 
   gfx::DrawImageFile(pc, "CURSOR.img", 0, 0, 100, 0);
-  pc.screen.Grab(0, 0, 5, 7, run.cursor_sprite.block);
+  gfx::CutCursorSprite(pc.screen, run.cursor_sprite);
   CallMouse(run, kHidePointer);
   pc.screen.Clear();
 

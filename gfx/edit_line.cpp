@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/image_block.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 
 namespace gfx {
@@ -32,12 +33,12 @@ namespace gfx {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
-constexpr char kTab = 9;
-constexpr char kEnter = 13;
-constexpr char kScanLeft = 75;
-constexpr char kScanRight = 77;
+constexpr char kEsc = platform::keys::kEsc.ascii;
+constexpr char kBackspace = platform::keys::kBackspace.ascii;
+constexpr char kTab = platform::keys::kTab.ascii;
+constexpr char kEnter = platform::keys::kEnter.ascii;
+constexpr char kScanLeft = platform::keys::kLeft.scan;
+constexpr char kScanRight = platform::keys::kRight.scan;
 
 constexpr std::size_t kRightPartMax = 50;
 constexpr int kCellPx = 5;
