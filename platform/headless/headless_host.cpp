@@ -24,16 +24,38 @@ bool IsInputPoint(WaitKind kind) {
 
 }  // namespace
 
+std::string_view WaitKindName(WaitKind kind) {
+  switch (kind) {
+    case WaitKind::kRetrace:
+      return "a play-loop poll";
+    case WaitKind::kBusyPoll:
+      return "a busy wait";
+    case WaitKind::kPauseTick:
+      return "a whole-second pause";
+    case WaitKind::kToneWait:
+      return "a tone wait";
+    case WaitKind::kKeyPoll:
+      return "a keyboard poll of the line entry field";
+    case WaitKind::kFatalKey:
+      return "the key wait after a fatal error";
+  }
+  return "an unknown wait";
+}
+
 HeadlessHost::HeadlessHost(uint32_t start_hundredths)
     : start_(uint64_t{FirstTickAtOrAfter(start_hundredths % 8640000)} * kCountsPerTick),
       now_(start_) {}
 
 void HeadlessHost::Wait(WaitKind kind, Pc& pc) {
   const uint64_t presses = pc.keyboard.presses();
-  if (driver_ != nullptr && IsInputPoint(kind)) driver_->AtInputPoint(kind, pc, *this);
+  if (driver_ != nullptr && IsInputPoint(kind)) {
+    waited_counts_ = 0;
+    driver_->AtInputPoint(kind, pc, *this);
+  }
   // A key ends a pause or the report's wait the moment it is pressed.
   const bool key_ends_wait = kind == WaitKind::kPauseTick || kind == WaitKind::kFatalKey;
   if (key_ends_wait && pc.keyboard.presses() != presses) return;
+  const uint64_t before = now_;
   switch (kind) {
     case WaitKind::kRetrace: {
       uint64_t k = (now_ - start_) * kFrameRateMilliHz / (kTimerHz * 1000);
@@ -54,6 +76,12 @@ void HeadlessHost::Wait(WaitKind kind, Pc& pc) {
       break;
   }
   if (limit_counts_ != 0 && now_ - start_ >= limit_counts_) pc.RequestClose();
+  waited_counts_ += now_ - before;
+  if (!stalled_ && waited_counts_ >= kStallLimitCounts) {
+    stalled_ = true;
+    stall_wait_ = kind;
+    pc.RequestClose();
+  }
 }
 
 void HeadlessHost::StartTone(int frequency_hz, uint64_t duration_counts) {

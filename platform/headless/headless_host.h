@@ -9,14 +9,24 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/hardware.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 
 namespace platform::headless {
 
 class HeadlessHost;
+
+// What the program is doing while it waits, for messages.
+std::string_view WaitKindName(WaitKind kind);
+
+// No run may wait longer than this without its driver being asked for input
+// (or, without a driver, at all): a day of virtual time. The game's own
+// waits are seconds long, so reaching it means the run would never end.
+inline constexpr uint64_t kStallLimitCounts = uint64_t{kTicksPerDay} * kCountsPerTick;
 
 // Feeds a run: called at every input point (a retrace wait, a tick of a
 // whole-second pause, a keyboard poll of the line entry field, the
@@ -49,6 +59,11 @@ class HeadlessHost : public Host {
   // Where the fatal-error report goes as well as into console() (may be null).
   void set_console_echo(std::ostream* out) { echo_ = out; }
 
+  // The run was closed because it waited kStallLimitCounts without its
+  // driver being asked for input; stall_wait() is the wait it was in.
+  bool stalled() const { return stalled_; }
+  WaitKind stall_wait() const { return stall_wait_; }
+
   uint64_t TimerCount() override { return now_; }
   void Wait(WaitKind kind, Pc& pc) override;
   void StartTone(int frequency_hz, uint64_t duration_counts) override;
@@ -71,6 +86,9 @@ class HeadlessHost : public Host {
   uint64_t now_;
   uint64_t frames_ = 0;
   uint64_t limit_counts_ = 0;
+  uint64_t waited_counts_ = 0;  // time spent in waits since the driver was last asked
+  bool stalled_ = false;
+  WaitKind stall_wait_ = WaitKind::kRetrace;
   std::vector<ToneRecord> tones_;
   std::string console_;
   std::ostream* echo_ = nullptr;

@@ -85,6 +85,9 @@ TEST(ParseScriptTest, BadLinesAreNamed) {
       {"press 1\n", 1, "press takes 0 arguments, not 1"},
       {"polls -1\n", 1, "the count must be a whole number from 0"},
       {"ticks many\n", 1, "the count must be a whole number"},
+      // At most a day's worth, so a run always ends soon.
+      {"polls 6055431\n", 1, "the count must be a whole number from 0 to 6055430"},
+      {"ticks 1573041\n", 1, "the count must be a whole number from 0 to 1573040"},
       {"shot\n", 1, "shot takes 1 argument"},
       {"dump\ndump now\n", 2, "dump takes 0 arguments, not 1"},
   };

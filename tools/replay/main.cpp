@@ -1,10 +1,11 @@
 // kwad-replay SCRIPT: runs the game on the headless host in the current
 // directory, fed by the script. Exit status 0 after the run, 1 after a fatal
-// error (its report on stderr), 2 for a script the tool cannot use.
+// error (its report on stderr), 2 for a script the tool cannot use, 3 for a
+// run stopped because it would never have ended.
 
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "game/program.h"
 #include "game/run.h"
@@ -12,6 +13,7 @@
 #include "platform/pc.h"
 #include "tools/replay/script.h"
 #include "tools/replay/script_driver.h"
+#include "tools/replay/script_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -19,11 +21,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[1];
-  std::ifstream in(name);
-  if (!in) {
-    std::cerr << name << ": cannot open the script\n";
+  std::string text, error;
+  if (!replay::ReadScriptFile(name, text, error)) {
+    std::cerr << name << ": " << error << "\n";
     return 2;
   }
+  std::istringstream in(text);
   replay::ParseResult parsed = replay::ParseScript(in);
   if (parsed.error) {
     std::cerr << name << ":" << parsed.error->line << ": " << parsed.error->message << "\n";
@@ -39,8 +42,15 @@ int main(int argc, char** argv) {
 
   const int status = game::RunProgram(*run);
   std::cout.flush();
-  if (driver.failed()) return 2;
+  // A fatal error decides the status, whatever the script did after it.
   if (status != 0) return 1;
+  if (driver.failed()) return 2;
+  if (host.stalled()) {
+    std::cerr << name << ": the run was stopped: the program spent a day of virtual time in "
+              << platform::headless::WaitKindName(host.stall_wait())
+              << " without asking for input, so it would never have ended\n";
+    return 3;
+  }
   if (driver.commands_left() > 0) {
     std::cerr << name << ":" << driver.next_line()
               << ": the program ended before this line; the rest was not run\n";

@@ -6,11 +6,15 @@
 #include <string_view>
 
 #include "board/board.h"
+#include "platform/hardware.h"
 
 namespace replay {
 namespace {
 
-constexpr int64_t kMaxCount = 100'000'000;  // about 16 days of polls
+// A day of play-loop polls (at 70.086 Hz) or of clock ticks: no script
+// needs more, and a run stays short enough to finish.
+constexpr int64_t kMaxPolls = int64_t{platform::kFrameRateMilliHz} * 86400 / 1000;
+constexpr int64_t kMaxTicks = platform::kTicksPerDay;
 
 struct NamedKey {
   std::string_view name;
@@ -79,6 +83,7 @@ class LineReader {
 
   void Add(Command command) {
     command.line = line_;
+    command.verb = words_[0];
     result_.script.commands.push_back(std::move(command));
   }
 
@@ -149,9 +154,10 @@ class LineReader {
     }
     if (verb == "polls" || verb == "ticks") {
       if (!Arguments(1)) return false;
-      const auto n = Number(1, 0, kMaxCount, "the count");
+      const bool polls = verb == "polls";
+      const auto n = Number(1, 0, polls ? kMaxPolls : kMaxTicks, "the count");
       if (!n) return false;
-      Add(Command{.kind = verb == "polls" ? Kind::kPolls : Kind::kTicks, .count = *n});
+      Add(Command{.kind = polls ? Kind::kPolls : Kind::kTicks, .count = *n});
       return true;
     }
     if (verb == "shot") {

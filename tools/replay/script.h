@@ -11,8 +11,9 @@
 //   button NAME         a click at the centre of QUIT, NEW, GOVER or MIXUP as
 //                       registered at that moment
 //   move X Y, press, release   the pieces of a click one at a time
-//   polls N             N play-loop polls pass
-//   ticks N             N clock ticks pass, wherever the program waits
+//   polls N             N play-loop polls pass (at most a day's worth)
+//   ticks N             N clock ticks pass, wherever the program waits (at most
+//                       a day's worth)
 //   dump, shot FILE, tones     the run's state, the screen, the tones so far
 // Blank lines and lines starting with # are ignored.
 
@@ -40,7 +41,8 @@ struct Command {
     kTones,
   };
   Kind kind = Kind::kDump;
-  int line = 0;  // of the script, for messages
+  int line = 0;        // of the script, for messages
+  std::string verb{};  // the line's command as written (a click's pieces share it)
   platform::Key key{};
   int x = 0;
   int y = 0;

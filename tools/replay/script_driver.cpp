@@ -27,6 +27,31 @@ void ScriptDriver::FailAt(const Command& command, const std::string& message, pl
   pc.RequestClose();
 }
 
+ScriptDriver::Outcome ScriptDriver::AwaitPoll(const Command& command, WaitKind kind,
+                                              platform::Pc& pc,
+                                              platform::headless::HeadlessHost& host) {
+  // The report's key wait ends only on a key or the end of the run: no
+  // play-loop poll can come after it.
+  if (kind == WaitKind::kFatalKey) {
+    err_ << "\n";  // the report's last line waits unfinished for the key
+    FailAt(command,
+           command.verb + " can never run: the program is at " +
+               std::string(platform::headless::WaitKindName(kind)),
+           pc);
+    return Outcome::kNext;
+  }
+  const uint64_t now = host.TimerCount();
+  if (!poll_wait_start_) poll_wait_start_ = now;
+  if (now - *poll_wait_start_ >= platform::headless::kStallLimitCounts) {
+    FailAt(command,
+           command.verb + " waited a day of virtual time for a play-loop poll; the program is at " +
+               std::string(platform::headless::WaitKindName(kind)),
+           pc);
+    return Outcome::kNext;
+  }
+  return Outcome::kWait;
+}
+
 void ScriptDriver::AtInputPoint(WaitKind kind, platform::Pc& pc,
                                 platform::headless::HeadlessHost& host) {
   while (next_ < script_.commands.size()) {
@@ -34,6 +59,7 @@ void ScriptDriver::AtInputPoint(WaitKind kind, platform::Pc& pc,
     if (outcome == Outcome::kWait) return;
     if (next_ < script_.commands.size()) ++next_;
     started_ = false;
+    poll_wait_start_.reset();
     if (outcome == Outcome::kUsedUp) return;
   }
   if (!pc.closing()) pc.RequestClose();
@@ -62,12 +88,12 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
       pc.keyboard.Press(command.key);
       return Outcome::kUsedUp;
     case Kind::kMove:
-      if (!at_poll) return Outcome::kWait;
+      if (!at_poll) return AwaitPoll(command, kind, pc, host);
       // The play loop computes PointerX = cx / 2 - 1 and PointerY = dx - 1.
       pc.mouse.MoveTo(2 * (command.x + 1), command.y + 1);
       return Outcome::kNext;
     case Kind::kButtonMove: {
-      if (!at_poll) return Outcome::kWait;
+      if (!at_poll) return AwaitPoll(command, kind, pc, host);
       const gfx::RegionTable& regions = run_.region_table;
       for (int i = 1; i <= regions.count; ++i) {
         if (regions.label[i] != command.text) continue;
@@ -81,7 +107,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
     }
     case Kind::kPress:
     case Kind::kRelease: {
-      if (!at_poll) return Outcome::kWait;
+      if (!at_poll) return AwaitPoll(command, kind, pc, host);
       const uint16_t buttons = pc.mouse.buttons();
       pc.mouse.SetButtons(static_cast<uint16_t>(command.kind == Kind::kPress
                                                     ? buttons | platform::kLeftButton
@@ -94,8 +120,9 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
         polls_left_ = command.count;
       }
       if (polls_left_ == 0) return Outcome::kNext;
-      if (at_poll && --polls_left_ == 0) return Outcome::kUsedUp;
-      return Outcome::kWait;
+      if (!at_poll) return AwaitPoll(command, kind, pc, host);
+      poll_wait_start_.reset();
+      return --polls_left_ == 0 ? Outcome::kUsedUp : Outcome::kWait;
     case Kind::kTicks: {
       const uint64_t tick = host.TimerCount() / platform::kCountsPerTick;
       if (!started_) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "game/run.h"
@@ -45,6 +46,11 @@ class ScriptDriver : public platform::headless::Driver {
   enum class Outcome { kNext, kUsedUp, kWait };
   Outcome Execute(Command& command, platform::WaitKind kind, platform::Pc& pc,
                   platform::headless::HeadlessHost& host);
+  // A command that needs a play-loop poll, at another kind of input point:
+  // it waits, unless no poll can come (after a fatal error) or none came
+  // for a day of virtual time, and then it fails.
+  Outcome AwaitPoll(const Command& command, platform::WaitKind kind, platform::Pc& pc,
+                    platform::headless::HeadlessHost& host);
   void FailAt(const Command& command, const std::string& message, platform::Pc& pc);
 
   Script script_;
@@ -56,6 +62,7 @@ class ScriptDriver : public platform::headless::Driver {
   bool started_ = false;  // the current command has begun (polls and ticks)
   uint64_t target_ = 0;   // ticks: the tick count to reach
   int64_t polls_left_ = 0;
+  std::optional<uint64_t> poll_wait_start_;  // timer count when it began waiting for a poll
   bool failed_ = false;
 };
 
