@@ -32,8 +32,11 @@ float Pc::TimeOfDay() {
 }
 
 void Pc::Delay(float seconds) {
-  const uint64_t start_day = host_.TimerCount() / kCountsPerTick / kTicksPerDay;
-  const float start = TimeOfDay();
+  // Day and start time from one reading: midnight may fall between two.
+  const uint64_t start_count = host_.TimerCount();
+  const uint64_t start_day = start_count / kCountsPerTick / kTicksPerDay;
+  const float start =
+      TimeOfDayFromTicks(static_cast<uint32_t>(start_count / kCountsPerTick % kTicksPerDay));
   const float target = start + seconds;
   while (!closing_) {
     const uint64_t count = host_.TimerCount();

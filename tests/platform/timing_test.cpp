@@ -56,6 +56,41 @@ TEST(Delay, ThatCrossesMidnightEndsOnTime) {
   EXPECT_GE(TickOf(host) - start_tick, 3u);
 }
 
+// A clock that moves on by a fixed step at every reading, so two readings
+// taken one after the other can fall on either side of midnight.
+class SteppingHost : public Host {
+ public:
+  SteppingHost(uint64_t start_count, uint64_t step_counts)
+      : now_(start_count), step_(step_counts) {}
+  uint64_t TimerCount() override {
+    const uint64_t now = now_;
+    now_ += step_;
+    return now;
+  }
+  void Wait(WaitKind, Pc&) override {}
+  void StartTone(int, uint64_t) override {}
+  void StopTone() override {}
+  void WriteConsole(std::string_view) override {}
+  void LeaveDisplayMode() override {}
+  uint64_t count() const { return now_; }
+
+ private:
+  uint64_t now_;
+  uint64_t step_;
+};
+
+TEST(Delay, BegunAsMidnightFallsBetweenTwoReadingsStillWaits) {
+  // The first reading is the day's last count; the next one is already on
+  // the new day. Start day and start time must come from the same reading.
+  const uint64_t start = uint64_t{kTicksPerDay} * kCountsPerTick - 1;
+  SteppingHost host(start, kCountsPerTick / 8);
+  Pc pc(host);
+  pc.Delay(0.2f);
+  const uint64_t ticks = (host.count() - start) / kCountsPerTick;
+  EXPECT_GE(ticks, 3u);
+  EXPECT_LE(ticks, 5u);
+}
+
 TEST(WaitSeconds, CountsItsTicksUnlessAKeyIsPressed) {
   for (int32_t seconds : {1, 2, 5, 6}) {
     HeadlessHost host;
