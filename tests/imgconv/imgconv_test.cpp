@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/palette.h"
@@ -47,6 +48,58 @@ void WritePalettePng(const std::filesystem::path& path, int width, int height,
   image.colormap_entries = static_cast<png_uint_32>(palette.size());
   ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, colormap.data()),
             0);
+}
+
+// A palette PNG through libpng's full writer, which unlike the simple one can
+// store 1, 2 and 4-bit pixels, interlacing and indices past the palette (as a
+// damaged file has them). One byte per pixel in `indices`.
+struct PalettePngLayout {
+  int bit_depth = 8;
+  bool interlaced = false;
+};
+
+bool WritePackedPalettePng(const std::filesystem::path& path, int width, int height,
+                           const std::vector<uint8_t>& indices,
+                           const std::vector<png_color>& palette, PalettePngLayout layout) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_check_for_invalid_index(png, 0);  // otherwise libpng refuses the damaged ones
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+               layout.bit_depth, PNG_COLOR_TYPE_PALETTE,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  png_write_info(png, info);
+  if (layout.bit_depth < 8) png_set_packing(png);
+  const int passes = png_set_interlace_handling(png);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) {
+      png_write_row(png, indices.data() + static_cast<size_t>(y) * width);
+    }
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+std::vector<uint8_t> PackedPalettePngBytes(int width, int height,
+                                           const std::vector<uint8_t>& indices,
+                                           const std::vector<png_color>& palette,
+                                           PalettePngLayout layout) {
+  tests::ScratchDir dir("imgconv");
+  if (!WritePackedPalettePng(dir / "p.png", width, height, indices, palette, layout)) {
+    ADD_FAILURE() << "libpng did not write the test PNG";
+    return {};
+  }
+  return tests::ReadBytes(dir / "p.png");
 }
 
 std::vector<png_color> DefaultPalette(int entries) {
@@ -141,6 +194,48 @@ TEST(Imgconv, PalettePngIndicesKeptOnlyWithTheDefaultPalette) {
   EXPECT_EQ(tests::ReadBytes(dir / "own.img"), ImageFileBytes(3, 1, {40, 48, 0}));
 }
 
+TEST(Imgconv, PackedAndInterlacedPalettePngsConvertLikeEightBitOnes) {
+  std::vector<uint8_t> sixteen_colours(8 * 8);
+  for (size_t i = 0; i < sixteen_colours.size(); ++i) sixteen_colours[i] = (i * 7) % 16;
+  const std::vector<png_color> red_green = {{255, 0, 0}, {0, 255, 0}};
+  const struct {
+    const char* what;
+    int width, height;
+    std::vector<uint8_t> indices;
+    std::vector<png_color> palette;
+    PalettePngLayout layout;
+    std::vector<uint8_t> expected;
+  } cases[] = {
+      // The last entry of a short palette is inside it.
+      {"2-bit, default colours",
+       5,
+       1,
+       {3, 0, 1, 2, 3},
+       DefaultPalette(4),
+       {2, false},
+       {3, 0, 1, 2, 3}},
+      {"4-bit interlaced, default colours",
+       8,
+       8,
+       sixteen_colours,
+       DefaultPalette(16),
+       {4, true},
+       sixteen_colours},
+      {"1-bit, own colours", 3, 1, {1, 0, 1}, red_green, {1, false}, {48, 40, 48}},
+      {"8-bit interlaced, own colours", 2, 2, {0, 1, 1, 0}, red_green, {8, true}, {40, 48, 48, 40}},
+  };
+  for (const auto& c : cases) {
+    tests::ScratchDir dir("imgconv");
+    ASSERT_TRUE(
+        WritePackedPalettePng(dir / "in.png", c.width, c.height, c.indices, c.palette, c.layout))
+        << c.what;
+    const tests::RunResult run = Imgconv({"to-img", dir / "in.png", dir / "out.img"}, dir);
+    EXPECT_EQ(run.exit_code, 0) << c.what << ": " << run.errors;
+    EXPECT_EQ(tests::ReadBytes(dir / "out.img"), ImageFileBytes(c.width, c.height, c.expected))
+        << c.what;
+  }
+}
+
 TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
   const std::vector<uint8_t> good = ImageFileBytes(2, 2, {1, 2, 3, 4});
   std::vector<uint8_t> truncated_png;
@@ -150,6 +245,20 @@ TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
     truncated_png = tests::ReadBytes(dir / "t.png");
     truncated_png.resize(truncated_png.size() / 2);
   }
+  // Palette PNGs with a pixel past their palette; libpng would show it black.
+  const std::vector<png_color> three_colours = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}};
+  const std::vector<uint8_t> index_past_default_prefix =
+      PackedPalettePngBytes(3, 2, {0, 1, 2, 3, 1, 7}, DefaultPalette(4), {8, false});
+  const std::vector<uint8_t> index_past_own_palette =
+      PackedPalettePngBytes(3, 1, {2, 5, 9}, three_colours, {8, false});
+  const std::vector<uint8_t> two_bit_index_at_palette_end =
+      PackedPalettePngBytes(2, 2, {0, 1, 2, 3}, three_colours, {2, false});
+  // Adam7 decodes (0, 4) before (3, 1); the first row by row is named.
+  std::vector<uint8_t> interlaced_indices(8 * 8, 2);
+  interlaced_indices[1 * 8 + 3] = 9;
+  interlaced_indices[4 * 8 + 0] = 12;
+  const std::vector<uint8_t> interlaced_index_past_palette =
+      PackedPalettePngBytes(8, 8, interlaced_indices, DefaultPalette(4), {4, true});
   const auto with_header = [&](std::vector<uint8_t> bytes, size_t at, uint16_t word) {
     bytes[at] = word & 0xFF;
     bytes[at + 1] = word >> 8;
@@ -166,6 +275,15 @@ TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
       {"image file is not a PNG", "to-img", good, "out.img", "not a PNG"},
       {"truncated PNG", "to-img", truncated_png, "out.img", "damaged PNG"},
       {"PNG too large", "to-img", {}, "out.img", "too large for an image file"},
+      {"index past a default-palette prefix", "to-img", index_past_default_prefix, "out.img",
+       "in.file is a damaged PNG file: pixel (2, 1) has palette index 7, but the palette has "
+       "only 4 colours"},
+      {"index past its own palette", "to-img", index_past_own_palette, "out.img",
+       "pixel (1, 0) has palette index 5, but the palette has only 3 colours"},
+      {"2-bit index one past the palette", "to-img", two_bit_index_at_palette_end, "out.img",
+       "pixel (1, 1) has palette index 3, but the palette has only 3 colours"},
+      {"interlaced 4-bit index past the palette", "to-img", interlaced_index_past_palette,
+       "out.img", "pixel (3, 1) has palette index 9, but the palette has only 4 colours"},
       {"image file of 6 bytes", "to-png", {0xFD, 0, 0, 0, 0, 8}, "out.png", "7-byte header"},
       {"shorter than 7 + N", "to-png", with_header(good, 5, 9), "out.png", "announces 9"},
       {"N below 4", "to-png", with_header(good, 5, 3), "out.png", "too short for a picture"},

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,20 +27,29 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-bool IsDefaultPalette(png_const_colorp palette, int count) {
-  for (int i = 0; i < count; ++i) {
+// A palette PNG's colours, copied out of libpng before its structures go.
+struct PngPalette {
+  bool present = false;  // the file is a palette PNG
+  int count = 0;
+  png_color colours[256] = {};
+  png_byte alpha[256] = {};  // 255 past the tRNS entries
+};
+
+bool IsDefaultPalette(const PngPalette& palette) {
+  for (int i = 0; i < palette.count; ++i) {
     const platform::Rgb8 entry = platform::ToRgb8(platform::kDefaultPalette[i]);
-    if (palette[i].red != entry.r || palette[i].green != entry.g || palette[i].blue != entry.b) {
-      return false;
-    }
+    const png_color& colour = palette.colours[i];
+    if (colour.red != entry.r || colour.green != entry.g || colour.blue != entry.b) return false;
   }
   return true;
 }
 
-// Decodes the open file into `picture`; `message` receives libpng's text
-// or ours. Returns 0 on success, 1 on a libpng error, 2 when too large.
-int DecodePng(std::FILE* file, PngPicture* picture, std::vector<png_bytep>* rows,
-              PngMessage* message) {
+// Decodes the open file into `picture`: a palette PNG's pixels as indices
+// into `indices` and its colours into `palette`, any other PNG as RGBA.
+// `message` receives libpng's text or ours. Returns 0 on success, 1 on a
+// libpng error, 2 when too large.
+int DecodePng(std::FILE* file, PngPicture* picture, PngPalette* palette,
+              std::vector<png_bytep>* rows, PngMessage* message) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, message, OnPngError, OnPngWarning);
   if (png == nullptr) return 1;
@@ -70,22 +80,26 @@ int DecodePng(std::FILE* file, PngPicture* picture, std::vector<png_bytep>* rows
 
   const int colour_type = png_get_color_type(png, info);
   const int bit_depth = png_get_bit_depth(png, info);
-  png_colorp palette = nullptr;
-  int palette_size = 0;
-  if (colour_type == PNG_COLOR_TYPE_PALETTE) png_get_PLTE(png, info, &palette, &palette_size);
-  picture->default_palette = colour_type == PNG_COLOR_TYPE_PALETTE && palette_size <= 256 &&
-                             IsDefaultPalette(palette, palette_size);
-  if (picture->default_palette) {
-    picture->transparent_index.assign(256, false);
+  // Palette PNGs are read as indices, never expanded by libpng: it would
+  // silently show an index past the palette as black.
+  const bool palette_png = colour_type == PNG_COLOR_TYPE_PALETTE;
+  if (palette_png) {
+    palette->present = true;
+    png_colorp colours = nullptr;
+    if (png_get_PLTE(png, info, &colours, &palette->count) == 0) palette->count = 0;
+    palette->count = std::clamp(palette->count, 0, 256);
+    if (palette->count > 0) {
+      std::memcpy(palette->colours, colours,
+                  sizeof(png_color) * static_cast<size_t>(palette->count));
+    }
+    std::memset(palette->alpha, 255, sizeof palette->alpha);
     png_bytep alpha = nullptr;
     int alpha_count = 0;
-    if (png_get_tRNS(png, info, &alpha, &alpha_count, nullptr) != 0) {
-      for (int i = 0; i < alpha_count && i < 256; ++i)
-        picture->transparent_index[i] = alpha[i] == 0;
+    if (png_get_tRNS(png, info, &alpha, &alpha_count, nullptr) != 0 && alpha_count > 0) {
+      std::memcpy(palette->alpha, alpha, static_cast<size_t>(std::min(alpha_count, 256)));
     }
     if (bit_depth < 8) png_set_packing(png);
   } else {
-    if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colour_type == PNG_COLOR_TYPE_GRAY && bit_depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_set_tRNS_to_alpha(png);
     if (bit_depth == 16) png_set_strip_16(png);
@@ -98,13 +112,13 @@ int DecodePng(std::FILE* file, PngPicture* picture, std::vector<png_bytep>* rows
   png_read_update_info(png, info);
 
   const size_t row_bytes = png_get_rowbytes(png, info);
-  const size_t expected = picture->default_palette ? width : width * 4u;
+  const size_t expected = palette_png ? width : width * 4u;
   if (row_bytes != expected) {
     std::snprintf(message->text, sizeof message->text, "unsupported PNG pixel layout");
     png_destroy_read_struct(&png, &info, nullptr);
     return 1;
   }
-  std::vector<uint8_t>& pixels = picture->default_palette ? picture->indices : picture->rgba;
+  std::vector<uint8_t>& pixels = palette_png ? picture->indices : picture->rgba;
   pixels.assign(row_bytes * height, 0);
   rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = pixels.data() + y * row_bytes;
@@ -112,6 +126,47 @@ int DecodePng(std::FILE* file, PngPicture* picture, std::vector<png_bytep>* rows
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return 0;
+}
+
+// An index past the palette makes the file invalid: libpng shows the pixel
+// black, while the raw index is some other colour of the game's palette, so
+// the file is refused rather than guessed at. Names the first such pixel,
+// row by row.
+bool IndicesInsidePalette(const PngPicture& picture, const PngPalette& palette,
+                          std::string* error) {
+  for (size_t i = 0; i < picture.indices.size(); ++i) {
+    const int index = picture.indices[i];
+    if (index < palette.count) continue;
+    const size_t x = i % static_cast<size_t>(picture.width);
+    const size_t y = i / static_cast<size_t>(picture.width);
+    *error = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") has palette index " +
+             std::to_string(index) + ", but the palette has only " + std::to_string(palette.count) +
+             " colours";
+    return false;
+  }
+  return true;
+}
+
+// Keeps the indices of a default-palette PNG; turns any other palette PNG's
+// pixels into RGBA through its own colours.
+void ApplyPalette(const PngPalette& palette, PngPicture* picture) {
+  picture->default_palette = IsDefaultPalette(palette);
+  if (picture->default_palette) {
+    picture->transparent_index.assign(256, false);
+    for (int i = 0; i < palette.count; ++i) picture->transparent_index[i] = palette.alpha[i] == 0;
+    return;
+  }
+  picture->rgba.resize(picture->indices.size() * 4);
+  for (size_t i = 0; i < picture->indices.size(); ++i) {
+    const int index = picture->indices[i];
+    const png_color& colour = palette.colours[index];
+    uint8_t* p = &picture->rgba[i * 4];
+    p[0] = colour.red;
+    p[1] = colour.green;
+    p[2] = colour.blue;
+    p[3] = palette.alpha[index];
+  }
+  picture->indices.clear();
 }
 
 int EncodePng(std::FILE* file, int width, int height, const std::vector<uint8_t>& indices,
@@ -159,8 +214,10 @@ bool ReadPng(const std::filesystem::path& path, PngPicture* picture, std::string
   }
   std::rewind(file);
   PngMessage message{};
+  PngPalette palette;
   std::vector<png_bytep> rows;
-  const int result = DecodePng(file, picture, &rows, &message);
+  *picture = PngPicture{};
+  const int result = DecodePng(file, picture, &palette, &rows, &message);
   std::fclose(file);
   if (result == 2) {
     *error = path.string() + ": " + message.text;
@@ -170,6 +227,13 @@ bool ReadPng(const std::filesystem::path& path, PngPicture* picture, std::string
     *error = path.string() + " is a damaged PNG file: " + message.text;
     return false;
   }
+  if (!palette.present) return true;
+  std::string fault;
+  if (!IndicesInsidePalette(*picture, palette, &fault)) {
+    *error = path.string() + " is a damaged PNG file: " + fault;
+    return false;
+  }
+  ApplyPalette(palette, picture);
   return true;
 }
 

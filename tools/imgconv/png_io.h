@@ -25,7 +25,8 @@ struct PngPicture {
 };
 
 // Reads a PNG. Refuses, before decoding the pixels, a picture of more pixels
-// than an image file can carry.
+// than an image file can carry, and after decoding a palette PNG with a pixel
+// whose index lies past the end of its palette.
 bool ReadPng(const std::filesystem::path& path, PngPicture* picture, std::string* error);
 
 // Writes width x height palette indices as an 8-bit palette PNG with the
