@@ -1,7 +1,6 @@
 // The mouse driver, the keyboard buffer and the random source.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 
 #include "platform/headless/headless_host.h"
@@ -135,11 +134,12 @@ TEST(RandomSource, ReseedReplacesBitsEightToTwentyThree) {
   } cases[] = {
       {0xABCDEF, 0.0, 0x0000EF},
       {0xABCDEF, 1.0, 0x3FF0EF},
-      {0x000012, 43200.03f,
-       0x000012 | (((std::bit_cast<uint64_t>(double{43200.03f}) >> 48) ^
-                    (std::bit_cast<uint64_t>(double{43200.03f}) >> 32)) &
-                   0xFFFF)
-                      << 8},
+      // A time of day, widened from a single: 0x40E5181000000000, and
+      // 0x40E5 ^ 0x1810 = 0x58F5.
+      {0x000012, 43200.5f, 0x58F512},
+      // 0x40E5180100000000: the two words share bit 0, so only an exclusive
+      // or gives 0x58E4.
+      {0x000012, 43200.03f, 0x58E412},
   };
   for (const auto& c : cases) {
     RandomSource random;

@@ -39,10 +39,20 @@ int ReadingChangesDuring(float seconds, uint32_t start_hundredths) {
 TEST(Delay, EndsAtTheClockChangeThatPassesTheTarget) {
   const struct {
     float seconds;
+    uint32_t start_hundredths;
     int changes;
-  } cases[] = {{0.0f, 1}, {0.002f, 1}, {0.2f, 4}};
-  for (const auto& c : cases)
-    EXPECT_EQ(ReadingChangesDuring(c.seconds, 4320000), c.changes) << c.seconds;
+  } cases[] = {
+      {0.0f, 4320000, 1},
+      {0.002f, 4320000, 1},
+      {0.2f, 4320000, 4},
+      // Past 65536 s a single steps by 1/128 s: start + 0.2 rounds up past
+      // the fourth reading, which a target kept in double would not.
+      {0.2f, 6558380, 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadingChangesDuring(c.seconds, c.start_hundredths), c.changes)
+        << c.seconds << " s from " << c.start_hundredths;
+  }
 }
 
 TEST(Delay, ThatCrossesMidnightEndsOnTime) {
@@ -171,6 +181,19 @@ TEST(PlayTone, ReturnsAtOnceButASecondToneWaitsForTheFirst) {
   const uint64_t t1 = host.TimerCount();
   pc.PlayTone(9000, 1);
   EXPECT_EQ(host.tones().back().start_count, t1);
+}
+
+TEST(PlayTone, FrequencyZeroIsSilentButOccupiesTheSpeakerForItsDuration) {
+  HeadlessHost host;
+  Pc pc(host);
+  const uint64_t t0 = host.TimerCount();
+  pc.PlayTone(0, 3);
+  EXPECT_EQ(host.TimerCount(), t0);
+  pc.PlayTone(9000, 1);
+  ASSERT_EQ(host.tones().size(), 2u);
+  EXPECT_EQ(host.tones()[0], (headless::ToneRecord{t0, 0, 3 * kCountsPerTick}));
+  EXPECT_GE(host.tones()[1].start_count, t0 + 3 * kCountsPerTick);
+  EXPECT_LT(host.tones()[1].start_count, t0 + 4 * kCountsPerTick);
 }
 
 TEST(Pc, ClosingEndsEveryWaitAtOnce) {
