@@ -1,9 +1,12 @@
-# The two commands of the README: `make test` and `make play`.
+# The two commands of the README: `make test` and `make play`; `make fuzz`
+# runs the fuzz targets for FUZZ_SECONDS each.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_BUILD := build/test
 PLAY_BUILD := build/release
+FUZZ_BUILD := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: test play deps deps-test build-test build-release bench install format clean
+.PHONY: test play deps deps-test build-test build-fuzz build-release fuzz bench install format clean
 
 deps:
 	@./tools/install-deps.sh
@@ -15,8 +18,17 @@ build-test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKWAD_TESTS=ON -DKWAD_SANITIZE=ON -DKWAD_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-test: build-test
+# The fuzz targets, built by clang; their tests run each committed corpus once.
+build-fuzz: deps-test
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWAD_FUZZ=ON -DKWAD_SDL=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+test: build-test build-fuzz
+	cd $(FUZZ_BUILD) && ctest --output-on-failure --no-label-summary -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure --no-label-summary -j $(JOBS)
+
+fuzz: build-fuzz
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 build-release: deps
 	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release

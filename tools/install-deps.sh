@@ -6,7 +6,8 @@ set -eu
 packages="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 libpng-dev nlohmann-json3-dev libsdl2-dev"
 if [ "${1:-}" = "--test" ]; then
-  packages="$packages xvfb xdotool imagemagick x11-utils"
+  # clang and its runtimes (libFuzzer, the sanitizers) build the fuzz targets.
+  packages="$packages xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev"
 fi
 
 missing=""
