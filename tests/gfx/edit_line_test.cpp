@@ -135,6 +135,14 @@ TEST_F(EditLineTest, MovesThatCannotBeMadeChangeNothing) {
   pc_.screen.Clear();
   EXPECT_EQ(Run(Typed("A") + std::vector{keys::kRight, keys::kEnter}), "A");
   EXPECT_EQ(FieldArt(script_->ScreenAfter(2)), WithCursor(TextArt("A"), 10));
+  // Left and Backspace at the first position of a text that is not empty.
+  pc_.screen.Clear();
+  const auto keys = Typed("AB") + std::vector{keys::kLeft, keys::kLeft, keys::kLeft,
+                                              keys::kBackspace, keys::kEnter};
+  EXPECT_EQ(Run(keys), "AB");
+  for (std::size_t n = 4; n <= 6; ++n) {
+    EXPECT_EQ(FieldArt(script_->ScreenAfter(n)), WithCursor(TextArt("AB"), 5)) << "after " << n;
+  }
 }
 
 TEST_F(EditLineTest, TypingInTheMiddleMovesTheRestRight) {

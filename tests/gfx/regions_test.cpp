@@ -50,8 +50,17 @@ TEST(RegionTableTest, Holds300RegionsAndThe301stIsOutOfRange) {
   for (int i = 1; i <= 300; ++i) regions.Register(static_cast<int16_t>(i), 0, 2, 2, "r");
   EXPECT_EQ(regions.count, 300);
   EXPECT_EQ(regions.left[300], 300);
-  EXPECT_EQ(ErrorOf([&] { regions.Register(0, 0, 1, 1, "one too many"); }), 9);
+  EXPECT_EQ(ErrorOf([&] { regions.Register(-7, -7, -7, -7, "one too many"); }), 9);
   EXPECT_EQ(regions.count, 300);
+  // The refused region is written nowhere, not even past the last entry.
+  for (int i = 0; i <= RegionTable::kLast; ++i) {
+    ASSERT_NE(regions.left[i], -7) << i;
+    ASSERT_NE(regions.top[i], -7) << i;
+    ASSERT_NE(regions.width[i], -7) << i;
+    ASSERT_NE(regions.height[i], -7) << i;
+    ASSERT_NE(regions.label[i], "one too many") << i;
+  }
+  EXPECT_EQ(regions.Hit(301, 1), 300) << "the full table still answers";
 }
 
 class DrawButtonTest : public GfxTest {
@@ -78,6 +87,7 @@ TEST_F(DrawButtonTest, RegistersBeforeDrawingWhateverTheStyle) {
 TEST_F(DrawButtonTest, The301stRegisteringButtonIsOutOfRange) {
   for (int i = 0; i < 300; ++i) DrawButton(canvas_, regions_, 0, 0, 20, 18, "c", -3, 15, 0, 1);
   EXPECT_EQ(ErrorOf([&] { DrawButton(canvas_, regions_, 0, 0, 20, 18, "c", -3, 15, 0, 1); }), 9);
+  EXPECT_EQ(regions_.count, 300);
 }
 
 TEST_F(DrawButtonTest, RegionOnlyLeavesTheScreenUntouched) {
@@ -131,6 +141,19 @@ TEST_F(DrawButtonTest, FilledButtonCovers41By9WithABlackOutline) {
   EXPECT_EQ(outline, 2 * 41 + 2 * 7);
   EXPECT_EQ(fill, 39 * 7);
   EXPECT_EQ(untouched, 45 * 14 - 41 * 9);
+}
+
+TEST_F(DrawButtonTest, FillColourIsTheStyleLowEightBits) {
+  const struct {
+    int16_t style;
+    uint8_t fill;
+  } cases[] = {{1, 1}, {255, 255}, {256, 0}, {300, 44}, {-4, 252}, {-256, 0}};
+  for (const auto& c : cases) {
+    pc_.screen.pixels().fill(9);
+    DrawButton(canvas_, regions_, 100, 50, 40, 8, "", c.style, 15, 0, 0);
+    EXPECT_EQ(pc_.screen.At(120, 54), c.fill) << c.style;
+    EXPECT_EQ(pc_.screen.At(100, 50), 0) << c.style << ": the outline stays black";
+  }
 }
 
 TEST_F(DrawButtonTest, FilledButtonLabelStartsThreeRightOnTheTopRow) {
