@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -336,13 +337,19 @@ TEST(RoundEndTest, BannersPausesAndPhases) {
     Stage stage;
     int16_t phase_before;
     int16_t phase_after;
-    bool key;
+    std::vector<int> key_polls;  // the pause polls, counted from 1, that see a key
     uint64_t ticks;
   };
   const Case cases[] = {
-      {Stage::BonusRound, 1, 2, false, 36}, {Stage::BonusRound, 1, 2, true, 0},
-      {Stage::GameOver, 2, 1, false, 109},  {Stage::GameOver, 1, 1, false, 109},
-      {Stage::GameOver, 2, 1, true, 0},  // a key at the first tick of each pause ends it there
+      {Stage::BonusRound, 1, 2, {}, 36},
+      {Stage::BonusRound, 1, 2, {1}, 0},
+      {Stage::GameOver, 2, 1, {}, 109},
+      {Stage::GameOver, 1, 1, {}, 109},
+      {Stage::GameOver, 2, 1, {1, 2}, 0},  // a key at the first tick of each pause ends it there
+      // A key ends only the pause it falls in: the 5 s pause runs to its end
+      // or to a key of its own, the tenth poll of it nine ticks in.
+      {Stage::GameOver, 2, 1, {1}, 91},
+      {Stage::GameOver, 2, 1, {1, 11}, 9},
   };
   for (const Case& c : cases) {
     GameRig rig;
@@ -350,13 +357,18 @@ TEST(RoundEndTest, BannersPausesAndPhases) {
     rig.run.round_phase = c.phase_before;
     rig.run.score = 12500;
     rig.pc.screen.pixels().fill(7);
+    int pause_polls = 0;
     FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
-      if (c.key && kind == WaitKind::kPauseTick) pc.keyboard.Press(platform::keys::Char('x'));
+      if (kind != WaitKind::kPauseTick) return;
+      if (std::ranges::count(c.key_polls, ++pause_polls) > 0) {
+        pc.keyboard.Press(platform::keys::Char('x'));
+      }
     });
     rig.host.set_driver(&driver);
     const uint64_t start = rig.ticks();
     EXPECT_EQ(Step(rig.run, c.stage), Stage::NewGame);
-    EXPECT_EQ(rig.ticks() - start, c.ticks) << StageName(c.stage) << " key " << c.key;
+    EXPECT_EQ(rig.ticks() - start, c.ticks) << StageName(c.stage) << " keys " << c.key_polls.size()
+                                            << " after " << pause_polls << " polls";
     EXPECT_EQ(rig.run.round_phase, c.phase_after);
     EXPECT_EQ(rig.run.score, 12500);
     const platform::Screen& s = rig.pc.screen;
@@ -384,9 +396,11 @@ struct Poll {
   bool down;
 };
 
+// `down_buttons` are the buttons a poll marked down holds.
 class PollFeeder {
  public:
-  explicit PollFeeder(std::vector<Poll> polls) : polls_(std::move(polls)) {}
+  explicit PollFeeder(std::vector<Poll> polls, uint16_t down_buttons = platform::kLeftButton)
+      : polls_(std::move(polls)), down_buttons_(down_buttons) {}
   void operator()(WaitKind kind, platform::Pc& pc, HeadlessHost&) {
     if (kind != WaitKind::kRetrace) return;
     if (next_ == polls_.size()) {
@@ -395,12 +409,13 @@ class PollFeeder {
     }
     const Poll& p = polls_[next_++];
     pc.mouse.MoveTo(2 * (p.x + 1), p.y + 1);
-    pc.mouse.SetButtons(p.down ? platform::kLeftButton : 0);
+    pc.mouse.SetButtons(p.down ? down_buttons_ : 0);
   }
   std::size_t polls_fed() const { return next_; }
 
  private:
   std::vector<Poll> polls_;
+  uint16_t down_buttons_;
   std::size_t next_ = 0;
 };
 
@@ -440,6 +455,30 @@ TEST(PlayLoopTest, HeldPressFiresOnceAndBoundariesHitNothing) {
   EXPECT_EQ(rig.host.tones()[1].frequency_hz, 9000);
   EXPECT_EQ(rig.host.tones()[1].duration_counts, 65536u);
   EXPECT_EQ(Step(rig.run, Stage::PlayLoop), Stage::Quit) << "a close request ends the loop";
+}
+
+TEST(PlayLoopTest, TheRightButtonIsNeverAPress) {
+  GameRig rig;
+  rig.run.round_phase = 1;
+  Step(rig.run, Stage::NewGame);
+  Step(rig.run, Stage::GenerateBoard);
+  // Right clicks on NEW and on a block, one held over several polls.
+  PollFeeder feeder({{225, 6, true},
+                     {225, 6, false},
+                     {225, 6, true},
+                     {225, 6, true},
+                     {225, 6, false},
+                     {11, 21, true},
+                     {11, 21, false}},
+                    platform::kRightButton);
+  FunctionDriver driver(std::ref(feeder));
+  rig.host.set_driver(&driver);
+  EXPECT_EQ(Step(rig.run, Stage::PlayLoop), Stage::Quit) << "polled until the run closed";
+  EXPECT_EQ(feeder.polls_fed(), 7u);
+  EXPECT_EQ(rig.run.press_latch, 0);
+  EXPECT_EQ(rig.run.current_label, "");
+  EXPECT_TRUE(rig.host.tones().empty());
+  EXPECT_TRUE(rig.pc.mouse.pointer_shown());
 }
 
 TEST(PlayLoopTest, PointerShowsOnlyWhileThePlayLoopPolls) {
