@@ -1,6 +1,8 @@
 // A whole run of the game, in-process on the headless host, fed by a replay
-// script made of the input, on a private copy of the game's data. Screenshot
-// commands are dropped: a fuzzed name could write anywhere. Each run is held
+// script made of the input, on a private copy of the game's data. As in
+// tests/replay, a line "# test: delete FILE" leaves that data file out of the
+// run, so that the fatal-error paths are reached too. Screenshot commands are
+// dropped: a fuzzed name could write anywhere. Each run is held
 // to a few minutes of virtual time, so a long wait in the script costs no
 // more than that. A fatal error is reported by the run itself and is an
 // accepted outcome; any exception that escapes is a finding.
@@ -8,11 +10,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fuzz/check.h"
 #include "fuzz/scratch_dir.h"
@@ -34,10 +39,40 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// The data folder for this run: the private copy, with the files the script
+// deletes taken out and those the last run deleted (or the game made, as it
+// makes a missing font file) put back.
+const std::filesystem::path& DataForRun(std::string_view script) {
+  static const std::filesystem::path dir = kwad_fuzz::ScratchDir() / "run";
+  static std::vector<std::filesystem::path> deleted;
+  const std::filesystem::path& pristine = kwad_fuzz::ScratchDataDir();
+  if (!std::filesystem::exists(dir)) std::filesystem::copy(pristine, dir);
+  for (const auto& name : deleted) {
+    std::filesystem::copy_file(pristine / name, dir / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  deleted.clear();
+
+  constexpr std::string_view kDelete = "# test: delete ";
+  for (std::size_t at = script.find(kDelete); at != std::string_view::npos;
+       at = script.find(kDelete, at + 1)) {
+    if (at != 0 && script[at - 1] != '\n') continue;
+    const std::size_t start = at + kDelete.size();
+    const std::string_view name = script.substr(start, script.find('\n', start) - start);
+    // Only a file of the data folder, named exactly as it is there.
+    for (const auto& entry : std::filesystem::directory_iterator(pristine)) {
+      if (entry.path().filename() != name) continue;
+      if (std::filesystem::remove(dir / name)) deleted.emplace_back(name);
+    }
+  }
+  return dir;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::istringstream in{std::string(text)};
   replay::ParseResult parsed = replay::ParseScript(in);
   if (parsed.error) return 0;
   std::erase_if(parsed.script.commands, [](const replay::Command& command) {
@@ -48,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static std::ostream null_out(&null_buffer);
   platform::headless::HeadlessHost host(parsed.script.start_hundredths);
   host.set_time_limit_counts(kRunLimitCounts);
-  platform::Pc pc(host, kwad_fuzz::ScratchDataDir());
+  platform::Pc pc(host, DataForRun(text));
   auto run = std::make_unique<game::Run>(pc);
   replay::ScriptDriver driver(std::move(parsed.script), *run, "fuzz", null_out, null_out);
   host.set_driver(&driver);
