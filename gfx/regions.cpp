@@ -16,10 +16,12 @@ int16_t LabelX(int16_t x, int offset_px) {
 }  // namespace
 
 void RegionTable::Register(int16_t x, int16_t y, int16_t w, int16_t h, std::string_view text) {
-  if (count < 0 || count >= kLast) {
+  // The count goes up first and the entry is written at it, so the 301st
+  // registration leaves the count at 301 and writes nothing.
+  ++count;
+  if (count < 0 || count > kLast) {
     platform::Fail(platform::ErrorCode::kSubscriptOutOfRange, platform::FaultSite::kDrawButton);
   }
-  ++count;
   left[count] = x;
   top[count] = y;
   width[count] = w;
@@ -28,11 +30,17 @@ void RegionTable::Register(int16_t x, int16_t y, int16_t w, int16_t h, std::stri
 }
 
 int RegionTable::Hit(int px, int py) const {
-  const int last = std::min<int>(count, kLast);
-  for (int i = 1; i <= last; ++i) {
+  for (int i = 1; i <= Last(); ++i) {
     if (left[i] < px && px < left[i] + width[i] && top[i] < py && py < top[i] + height[i]) {
       return i;
     }
+  }
+  return 0;
+}
+
+int RegionTable::Find(std::string_view text) const {
+  for (int i = 1; i <= Last(); ++i) {
+    if (label[i] == text) return i;
   }
   return 0;
 }

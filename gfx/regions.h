@@ -2,6 +2,7 @@
 // The click regions of the screen and DrawButton, the one widget that draws
 // bars, buttons, outlines and labels and registers regions.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,11 +29,18 @@ struct RegionTable {
   std::array<std::string, kLast + 1> label{};
   int16_t count = 0;
 
-  // Appends a region; error 9 at the 301st.
+  // Appends a region; error 9 at the 301st, which leaves the count at 301.
   void Register(int16_t x, int16_t y, int16_t w, int16_t h, std::string_view text);
 
-  // The first region (1..count) strictly containing the point, or 0.
+  // The first valid region strictly containing the point, or 0.
   int Hit(int px, int py) const;
+
+  // The first valid region with this label, or 0.
+  int Find(std::string_view text) const;
+
+  // The last valid entry: the count, kept inside the table (after the
+  // refused 301st registration the count is past it).
+  int Last() const { return std::clamp<int>(count, 0, kLast); }
 };
 
 // Where widgets draw: the screen and the font.

@@ -51,7 +51,8 @@ TEST(RegionTableTest, Holds300RegionsAndThe301stIsOutOfRange) {
   EXPECT_EQ(regions.count, 300);
   EXPECT_EQ(regions.left[300], 300);
   EXPECT_EQ(ErrorOf([&] { regions.Register(-7, -7, -7, -7, "one too many"); }), 9);
-  EXPECT_EQ(regions.count, 300);
+  // Raised before the entry is written, as the fatal error finds it.
+  EXPECT_EQ(regions.count, 301);
   // The refused region is written nowhere, not even past the last entry.
   for (int i = 0; i <= RegionTable::kLast; ++i) {
     ASSERT_NE(regions.left[i], -7) << i;
@@ -87,7 +88,7 @@ TEST_F(DrawButtonTest, RegistersBeforeDrawingWhateverTheStyle) {
 TEST_F(DrawButtonTest, The301stRegisteringButtonIsOutOfRange) {
   for (int i = 0; i < 300; ++i) DrawButton(canvas_, regions_, 0, 0, 20, 18, "c", -3, 15, 0, 1);
   EXPECT_EQ(ErrorOf([&] { DrawButton(canvas_, regions_, 0, 0, 20, 18, "c", -3, 15, 0, 1); }), 9);
-  EXPECT_EQ(regions_.count, 300);
+  EXPECT_EQ(regions_.count, 301);
 }
 
 TEST_F(DrawButtonTest, RegionOnlyLeavesTheScreenUntouched) {

@@ -32,12 +32,10 @@ void AutoPlayer::PointAt(platform::Pc& pc, int x, int y) {
 
 bool AutoPlayer::PointAtButton(platform::Pc& pc, const char* label) {
   const gfx::RegionTable& regions = run_.region_table;
-  for (int i = 1; i <= regions.count; ++i) {
-    if (regions.label[i] != label) continue;
-    PointAt(pc, regions.left[i] + regions.width[i] / 2, regions.top[i] + regions.height[i] / 2);
-    return true;
-  }
-  return false;
+  const int i = regions.Find(label);
+  if (i == 0) return false;
+  PointAt(pc, regions.left[i] + regions.width[i] / 2, regions.top[i] + regions.height[i] / 2);
+  return true;
 }
 
 void AutoPlayer::AtInputPoint(platform::WaitKind kind, platform::Pc& pc,

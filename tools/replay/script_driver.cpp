@@ -95,8 +95,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
     case Kind::kButtonMove: {
       if (!at_poll) return AwaitPoll(command, kind, pc, host);
       const gfx::RegionTable& regions = run_.region_table;
-      for (int i = 1; i <= regions.count; ++i) {
-        if (regions.label[i] != command.text) continue;
+      if (const int i = regions.Find(command.text); i != 0) {
         const int x = regions.left[i] + regions.width[i] / 2;
         const int y = regions.top[i] + regions.height[i] / 2;
         pc.mouse.MoveTo(2 * (x + 1), y + 1);
