@@ -8,6 +8,7 @@
 // accepted outcome; any exception that escapes is a finding.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board.h"
 #include "fuzz/check.h"
 #include "fuzz/scratch_dir.h"
 #include "game/program.h"
@@ -91,5 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int status = game::RunProgram(*run);
   KWAD_FUZZ_CHECK(status == 0 || status == 1, "the run ended with an unknown status");
   KWAD_FUZZ_CHECK(host.display_left(), "the run ended without restoring the display");
+  for (int c = 1; c <= board::kColumns; ++c) {
+    for (int r = 1; r <= board::kRows; ++r) {
+      KWAD_FUZZ_CHECK(run->board(c, r) >= board::kEmpty && run->board(c, r) <= board::kYellow,
+                      "a cell holds no colour");
+    }
+  }
+  // Every gain is n * n * 250.
+  KWAD_FUZZ_CHECK(run->score >= 0 && std::fmod(run->score, 250) == 0,
+                  "the score is not a sum of gains");
+  KWAD_FUZZ_CHECK(run->high_score >= 0 && std::fmod(run->high_score, 250) == 0,
+                  "the high score is not a score");
   return 0;
 }

@@ -1,5 +1,5 @@
 // The replay script reader on a script made of the input. A script it reads
-// holds only commands in their documented ranges; one it refuses names a
+// holds only commands in their allowed ranges; one it refuses names a
 // line of the script.
 
 #include <algorithm>
