@@ -143,8 +143,10 @@ bool SdlHost::Impl::OpenWindow(std::string& error) {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
   }
   Size size = InitialWindowSize(usable.w, usable.h);
+  // Hidden until the renderer is made: an OpenGL renderer has SDL replace the
+  // window with one of its own, and only that one should ever show.
   window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     error = SDL_GetError();
     return false;
@@ -157,6 +159,7 @@ bool SdlHost::Impl::OpenWindow(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn into the screen
   SDL_StartTextInput();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
