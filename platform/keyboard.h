@@ -47,6 +47,10 @@ class Keyboard {
   // key was dropped; the press is counted either way.
   bool Press(Key key);
 
+  // A press of a key the BIOS stores nothing for (Shift, Ctrl, Alt, the
+  // locks): the keyboard interrupt still comes, so it ends a pause all the same.
+  void PressWithoutKey() { ++presses_; }
+
   // "" when no key waits, one character, or chr(0) and the scan code.
   std::string PollKey();
 

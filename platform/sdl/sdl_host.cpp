@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <span>
 
 #include "platform/hardware.h"
@@ -101,6 +100,7 @@ struct SdlHost::Impl {
   // release is held back until the program has polled once.
   uint16_t pressed_this_wait = 0;
   uint16_t held_releases = 0;
+  KeyInput key_input;
   Stats stats;
 
   ~Impl();
@@ -227,6 +227,7 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
         pc.RequestClose();
         return true;
       }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) key_input.FocusLost();
       dirty = true;  // resized, exposed, restored: draw again
       return false;
     case SDL_MOUSEMOTION:
@@ -252,26 +253,15 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
       return true;
     }
     case SDL_KEYDOWN: {
-      auto keycode = static_cast<int32_t>(event.key.keysym.sym);
-      uint16_t modifiers = event.key.keysym.mod;
-      if (IsFullscreenToggle(keycode, modifiers)) {
-        if (event.key.repeat == 0) ToggleFullscreen();
-        return false;
-      }
-      if (std::optional<Key> key = KeyFromKeyDown(keycode, modifiers)) {
-        pc.keyboard.Press(*key);
-        return true;
-      }
-      return false;
+      KeyInput::Step step = key_input.KeyDown(static_cast<int32_t>(event.key.keysym.sym),
+                                              event.key.keysym.mod, pc.keyboard);
+      if (step.toggle_fullscreen && event.key.repeat == 0) ToggleFullscreen();
+      return step.pressed;
     }
-    case SDL_TEXTINPUT: {
-      bool any = false;
-      ForEachTextKey(event.text.text, [&](Key key) {
-        pc.keyboard.Press(key);
-        any = true;
-      });
-      return any;
-    }
+    case SDL_KEYUP:
+      return key_input.KeyUp(static_cast<int32_t>(event.key.keysym.sym), pc.keyboard);
+    case SDL_TEXTINPUT:
+      return key_input.Text(event.text.text, pc.keyboard);
     default:
       return false;
   }

@@ -113,6 +113,39 @@ TEST(Keyboard, PollKeyGivesOneCharacterOrZeroAndTheScanCode) {
   }
 }
 
+// Shift, Ctrl, Alt and the locks raise the keyboard interrupt but store
+// nothing: counted as presses, the buffer as it was, full or not.
+TEST(Keyboard, APressWithoutAKeyIsCountedAndBuffersNothing) {
+  Keyboard keyboard;
+  keyboard.Press(keys::Char('a'));
+  keyboard.PressWithoutKey();
+  EXPECT_EQ(keyboard.presses(), 2u);
+  EXPECT_EQ(keyboard.size(), 1);
+  EXPECT_EQ(keyboard.PollKey(), "a");
+  EXPECT_EQ(keyboard.PollKey(), "");
+
+  for (int i = 0; i < Keyboard::kCapacity; ++i) keyboard.Press(keys::Char('b'));
+  keyboard.PressWithoutKey();
+  EXPECT_EQ(keyboard.presses(), 3u + Keyboard::kCapacity);
+  EXPECT_EQ(keyboard.size(), Keyboard::kCapacity);
+}
+
+TEST(Keyboard, APressWithoutAKeyEndsAWholeSecondPause) {
+  struct ShiftAtTenthPoll : headless::Driver {
+    int points = 0;
+    void AtInputPoint(WaitKind kind, Pc& pc, headless::HeadlessHost&) override {
+      if (kind == WaitKind::kPauseTick && ++points == 10) pc.keyboard.PressWithoutKey();
+    }
+  } driver;
+  headless::HeadlessHost host;
+  host.set_driver(&driver);
+  Pc pc(host);
+  const uint64_t start_tick = host.TimerCount() / kCountsPerTick;
+  pc.WaitSeconds(6);
+  EXPECT_EQ(host.TimerCount() / kCountsPerTick - start_tick, 9u) << "ends at the tenth poll";
+  EXPECT_TRUE(pc.keyboard.empty());
+}
+
 TEST(RandomSource, FirstDrawsFromTheInitialState) {
   RandomSource random;
   EXPECT_EQ(random.RandomState(), 327680u);
