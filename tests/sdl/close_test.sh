@@ -10,6 +10,7 @@ run_case() {
   local how=$1 when=$2
   start_kwad "$data"
   wait_window
+  wait_logo "logo-$how-$when"
   if [ "$when" = play ]; then
     press_key space
     wait_board "board-$how"

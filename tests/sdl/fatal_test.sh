@@ -1,11 +1,13 @@
 #!/bin/bash
 # A missing picture: the report goes to stderr and onto the screen in the
-# host's console font, the program waits, and a key ends it with status 1.
+# host's console font, the program waits, and a key ends it with status 1,
+# even Shift, a key that stores nothing.
 source "$(dirname "$0")/window_lib.sh"
 
 start_xvfb
 start_kwad "$(make_data RED.img)"
 wait_window
+wait_logo logo
 press_key space  # past the logo; the board needs the missing picture
 
 for _ in $(seq 200); do
@@ -16,14 +18,15 @@ done
 grep -q "File not found in module KWAD     at address " "$WORK/kwad.err" ||
   fail "no report of the missing file on stderr"
 
-sleep 0.5
-kill -0 "$KWAD_PID" 2>/dev/null || fail "the program did not wait for a key"
-shot report
 # The report starts on the second text row (y 8..15) and goes on below.
-"$PROBE" white "$WORK/report.ppm" 0 8 319 15 || fail "no report text on the screen"
-"$PROBE" white "$WORK/report.ppm" 0 32 319 39 || fail "no \"Hit any key\" line on the screen"
+report_shown() {
+  "$PROBE" white "$WORK/$1.ppm" 0 8 319 15 && "$PROBE" white "$WORK/$1.ppm" 0 32 319 39
+}
+wait_screen report report_shown || fail "no report with its \"Hit any key\" line on the screen"
+kill -0 "$KWAD_PID" 2>/dev/null || fail "the program did not wait for a key"
 
-press_key Return
+# Shift stores no key, but it is a key press like any other.
+press_key shift
 wait_exit 10
 [ "$KWAD_RC" -eq 1 ] || fail "exit status $KWAD_RC after the report, not 1"
 echo "ok"

@@ -20,6 +20,7 @@ start_xvfb
 mkdir "$WORK/elsewhere"
 start_kwad "$WORK/elsewhere"
 wait_window
+wait_logo logo
 press_key space
 wait_board board
 click_screen 300 6  # QUIT

@@ -1,7 +1,9 @@
 #!/bin/bash
 # The real program in a window: a key cuts the logo short, a click on a
 # block of a same-coloured pair removes the group and updates the status
-# bar, and QUIT ends the run with status 0.
+# bar, and QUIT ends the run with status 0. Between actions the pointer is
+# parked off every compared rectangle, and each next action waits for the
+# play loop to show the pointer again.
 source "$(dirname "$0")/window_lib.sh"
 
 start_xvfb
@@ -9,6 +11,7 @@ start_kwad "$(make_data)"
 wait_window
 [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 960 ] || fail "first window ${WIDTH}x${HEIGHT}, not 1280x960"
 
+wait_logo logo
 press_key space
 wait_board before
 read -r c r c2 r2 < <("$PROBE" pair "$WORK/before.ppm") || fail "no pair to click"
@@ -17,6 +20,7 @@ echo "clicking cell $c,$r (same colour as $c2,$r2)"
 
 click_cell "$c" "$r"
 wait_status_change before after
+wait_play_loop after
 "$PROBE" grid "$WORK/after.ppm"
 
 cell_box() { echo $((20 * ($1 - 1) + 1)) $((18 * ($2 - 1) + 12)) $((20 * $1)) $((18 * $2 + 11)); }
@@ -34,24 +38,22 @@ fi
 
 # A wide window: the screen sits in a 4:3 rectangle with bars left and
 # right, and clicks still land on the cells under the pointer.
-park_pointer() { xdotool mousemove $(screen_at 150 196) && sleep 0.3; }  # over the status bar
-park_pointer
-shot narrow
 xdotool windowsize "$WID" 1000 600
-for _ in $(seq 50); do
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  [ "$WIDTH" -eq 1000 ] && [ "$HEIGHT" -eq 600 ] && break
+deadline=$((SECONDS + 30))
+until read_geometry "$WID" && [ "$WIDTH" -eq 1000 ] && [ "$HEIGHT" -eq 600 ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the window did not resize to 1000x600"
   sleep 0.1
 done
-[ "$WIDTH" -eq 1000 ] || fail "the window did not resize"
-park_pointer
-shot wide
+# The parked arrow read back through the new letterbox: the program has
+# drawn a frame at the new size.
+wait_play_loop wide
 "$PROBE" grid "$WORK/wide.ppm" | grep -q '[?]' && fail "the letterboxed screen does not read back"
-"$PROBE" same "$WORK/narrow.ppm" "$WORK/wide.ppm" 0 12 319 191 ||
+"$PROBE" same "$WORK/after.ppm" "$WORK/wide.ppm" 0 12 319 191 ||
   fail "the board looks different in the resized window"
 if read -r c r _ < <("$PROBE" pair "$WORK/wide.ppm"); then
   click_cell "$c" "$r"
   wait_status_change wide wide-after
+  wait_play_loop wide-after
 fi
 
 click_screen 300 6  # QUIT

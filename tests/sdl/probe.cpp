@@ -10,6 +10,8 @@
 //                                     pixel (sx, sy)
 //   same SCREEN1 SCREEN2 x1 y1 x2 y2  exit 0 when the rectangle is unchanged
 //   white SCREEN x1 y1 x2 y2          exit 0 when the rectangle has white
+//   arrow SCREEN sx sy                exit 0 when the driver's arrow shows
+//                                     with its hot spot on pixel (sx, sy)
 //   tone FILE.raw RATE                checks float32 mono samples for one
 //                                     9000 Hz burst of one clock tick
 //   close WINDOW_ID                   asks the window to close, as a window
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "platform/hardware.h"
+#include "platform/pointer.h"
 #include "platform/sdl/viewport.h"
 
 namespace {
@@ -182,6 +185,26 @@ bool HasWhite(const Image& a, int x1, int y1, int x2, int y2) {
   return false;
 }
 
+// Every pixel the arrow covers is its white body or its black outline
+// (those of it that fall on the screen).
+bool ShowsArrow(const Image& a, int sx, int sy) {
+  const platform::PointerShape& shape = platform::kDefaultPointer;
+  for (int row = 0; row < 16; ++row) {
+    for (int column = 0; column < 16; ++column) {
+      const uint16_t bit = static_cast<uint16_t>(0x8000u >> column);
+      if ((shape.screen_mask[row] & bit) != 0) continue;  // the screen shows through
+      int x = sx - shape.hot_x + column, y = sy - shape.hot_y + row;
+      if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
+      const unsigned char* p = a.At(x, y);
+      bool white = (shape.cursor_mask[row] & bit) != 0;
+      for (int i = 0; i < 3; ++i) {
+        if (white ? p[i] < 200 : p[i] > 55) return false;
+      }
+    }
+  }
+  return true;
+}
+
 // Bursts: runs of samples above a small level, split at gaps over 5 ms.
 int Tone(const std::string& path, int rate_hz) {
   std::ifstream in(path, std::ios::binary);
@@ -256,7 +279,7 @@ int Close(unsigned long window) {
 }
 
 int Usage() {
-  std::cerr << "usage: kwad-sdl-probe screen|grid|pair|at|same|white|tone|close ...\n";
+  std::cerr << "usage: kwad-sdl-probe screen|grid|pair|at|same|white|arrow|tone|close ...\n";
   return 2;
 }
 
@@ -295,6 +318,11 @@ int main(int argc, char** argv) {
     auto a = ReadScreen(args[1]);
     if (!a) return std::cerr << "probe: cannot read " << args[1] << "\n", 2;
     return HasWhite(*a, num(2), num(3), num(4), num(5)) ? 0 : 1;
+  }
+  if (command == "arrow" && args.size() == 4) {
+    auto a = ReadScreen(args[1]);
+    if (!a) return std::cerr << "probe: cannot read " << args[1] << "\n", 2;
+    return ShowsArrow(*a, num(2), num(3)) ? 0 : 1;
   }
   if (command == "tone" && args.size() == 3) return Tone(args[1], num(2));
   if (command == "close" && args.size() == 2)

@@ -6,12 +6,19 @@ source "$(dirname "$0")/window_lib.sh"
 start_xvfb
 start_kwad "$(make_data)" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/tone.raw"
 wait_window
+wait_logo logo
 press_key space
 wait_board before
 read -r c r _ < <("$PROBE" pair "$WORK/before.ppm") || fail "no pair to click"
 click_cell "$c" "$r"
 wait_status_change before after
-sleep 0.3
+# The disk driver writes the samples as they are played: wait until the
+# whole burst is in the file before ending the run.
+deadline=$((SECONDS + 30))
+until "$PROBE" tone "$WORK/tone.raw" 48000 >/dev/null 2>&1; do
+  [ "$SECONDS" -lt "$deadline" ] || { "$PROBE" tone "$WORK/tone.raw" 48000 || true; fail "no tone captured"; }
+  sleep 0.1
+done
 kill -TERM "$KWAD_PID"
 wait_exit 10
 [ "$KWAD_RC" -eq 0 ] || fail "exit status $KWAD_RC"

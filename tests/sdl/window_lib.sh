@@ -14,6 +14,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/kwad-sdl-test.XXXXXX")
 XVFB_PID=""
 KWAD_PID=""
 KWAD_RC=""
+WID="" X="" Y="" WIDTH="" HEIGHT=""
 
 cleanup() {
   if [ -n "$KWAD_PID" ] && kill -0 "$KWAD_PID" 2>/dev/null; then kill -KILL "$KWAD_PID" 2>/dev/null || true; fi
@@ -90,18 +91,44 @@ wait_exit() {
   fail "the program did not end within $seconds s"
 }
 
-# Finds the window and its geometry: WID, X, Y, WIDTH, HEIGHT.
+# The window's geometry into X, Y, WIDTH, HEIGHT; fails, leaving them empty,
+# when the window cannot be read (it may just have been destroyed).
+read_geometry() {
+  local out key value
+  X="" Y="" WIDTH="" HEIGHT=""
+  out=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+  while IFS='=' read -r key value; do
+    case $key in
+      X) X=$value ;;
+      Y) Y=$value ;;
+      WIDTH) WIDTH=$value ;;
+      HEIGHT) HEIGHT=$value ;;
+    esac
+  done <<<"$out"
+  [[ $X =~ ^-?[0-9]+$ && $Y =~ ^-?[0-9]+$ && $WIDTH =~ ^[0-9]+$ && $HEIGHT =~ ^[0-9]+$ ]] &&
+    [ "$WIDTH" -gt 0 ] && [ "$HEIGHT" -gt 0 ]
+}
+
+# The program's one mapped window, found twice in a row with a readable
+# geometry: WID, X, Y, WIDTH, HEIGHT.
 wait_window() {
+  local ids seen="" deadline=$((SECONDS + 30))
   WID=""
-  for _ in $(seq 300); do
-    WID=$(xdotool search --name '^Rolo Plumo$' 2>/dev/null | head -n 1 || true)
-    [ -n "$WID" ] && break
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$KWAD_PID" 2>/dev/null || fail "the program ended before its window showed"
+    ids=$(xdotool search --all --onlyvisible --pid "$KWAD_PID" --name '^Rolo Plumo$' 2>/dev/null || true)
+    if [ "$(wc -w <<<"$ids")" -eq 1 ] && read_geometry "$ids"; then
+      if [ "$ids" = "$seen" ]; then
+        WID=$ids
+        return 0
+      fi
+      seen=$ids
+    else
+      seen=""
+    fi
     sleep 0.1
   done
-  [ -n "$WID" ] || fail "no window titled Rolo Plumo"
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  [ "$WIDTH" -gt 0 ] && [ "$HEIGHT" -gt 0 ] || fail "the window has no size"
+  fail "no mapped window titled Rolo Plumo with a readable size"
 }
 
 # The root position showing screen pixel (sx, sy).
@@ -114,40 +141,75 @@ shot() {
     fail "cannot read the screen from the screenshot"
 }
 
-# With the pointer over the window (keys go to the window under it), one key.
-press_key() {
-  local at
-  at=$(screen_at 160 100)
-  xdotool mousemove ${at} key "$1"
+# Shots into $WORK/NAME.ppm until CHECK NAME [ARGS] holds; fails after 30 s
+# (the last shot kept) or when the program ends.
+wait_screen() {
+  local name=$1 check=$2
+  shift 2
+  local deadline=$((SECONDS + 30))
+  while :; do
+    shot "$name"
+    if "$check" "$name" "$@"; then return 0; fi
+    kill -0 "$KWAD_PID" 2>/dev/null || fail "the program ended while waiting for $check"
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
-click_screen() {
-  local at
-  at=$(screen_at "$1" "$2")
-  xdotool mousemove ${at} click 1
+# Where the pointer waits between actions: on the GOVER button right of the
+# status text, below the board (only a click would take the button), so the
+# arrow (11 x 16, hot spot at its tip) lies in no rectangle a test compares,
+# yet over the window, which then gets the keys.
+PARK_X=296
+PARK_Y=192
+park_pointer() { xdotool mousemove $(screen_at "$PARK_X" "$PARK_Y"); }
+
+# The checks of wait_screen, on screen NAME.
+logo_shown() {
+  # The credit line under the logo, and no title bar yet.
+  "$PROBE" white "$WORK/$1.ppm" 80 130 319 137 && ! "$PROBE" white "$WORK/$1.ppm" 0 0 319 11
 }
+board_full() {
+  local grid
+  grid=$("$PROBE" grid "$WORK/$1.ppm") || return 1
+  ! grep -q '[.?]' <<<"$grid"
+}
+# The arrow shows only while the play loop polls, and it shows where the
+# program last saw the pointer.
+pointer_parked() { "$PROBE" arrow "$WORK/$1.ppm" "$PARK_X" "$PARK_Y"; }
+board_ready() { board_full "$1" && pointer_parked "$1"; }
+status_differs() { ! "$PROBE" same "$WORK/$2.ppm" "$WORK/$1.ppm" 0 192 284 199; }
 
-# Cell (c, r) of the board: its centre on the screen.
-click_cell() { click_screen $((20 * ($1 - 1) + 11)) $((18 * ($2 - 1) + 21)); }
+# The logo, shown during the pause that a key cuts short.
+wait_logo() { wait_screen "$1" logo_shown || fail "the logo did not show"; }
 
-# Shots until the whole board of 160 blocks shows, as after the logo.
+# The whole board of 160 blocks, and the play loop polling again.
 wait_board() {
-  for _ in $(seq 60); do
-    shot "$1"
-    if ! "$PROBE" grid "$WORK/$1.ppm" | grep -q '[.?]'; then return 0; fi
-    sleep 0.5
-  done
+  wait_screen "$1" board_ready && return 0
   "$PROBE" grid "$WORK/$1.ppm" >&2 || true
-  fail "the board did not show"
+  fail "the full board with the pointer parked did not show"
 }
 
-# Shots until the status bar differs from the one in screen BEFORE.
-wait_status_change() {
-  local before=$1 after=$2
-  for _ in $(seq 40); do
-    shot "$after"
-    if ! "$PROBE" same "$WORK/$before.ppm" "$WORK/$after.ppm" 0 192 284 199; then return 0; fi
-    sleep 0.25
-  done
-  fail "the status bar did not change"
+# The status bar differs from the one in screen BEFORE: the score of a
+# move, drawn once its pause is over.
+wait_status_change() { wait_screen "$2" status_differs "$1" || fail "the status bar did not change"; }
+
+# The pointer parked and shown again: the program is back in its play loop
+# and sees clicks.
+wait_play_loop() {
+  park_pointer
+  wait_screen "$1" pointer_parked || fail "the pointer did not show again at its parking place"
 }
+
+# A key, with the pointer parked over the window (keys go to the window
+# under it).
+press_key() { xdotool mousemove $(screen_at "$PARK_X" "$PARK_Y") key "$1"; }
+
+# A click. The pointer stays where it clicked: moved on at once, it could be
+# elsewhere by the time the program reads the press.
+click_screen() { xdotool mousemove $(screen_at "$1" "$2") click 1; }
+
+# Cell (c, r) of the board, clicked near its top: the arrow then stays in the
+# cell's 18 rows, off the status bar, and the pixel the game tests (up and
+# left of the hot spot) is still inside the cell.
+click_cell() { click_screen $((20 * ($1 - 1) + 10)) $((18 * ($2 - 1) + 14)); }
