@@ -162,7 +162,13 @@ wait_screen() {
 # yet over the window, which then gets the keys.
 PARK_X=296
 PARK_Y=192
-park_pointer() { xdotool mousemove $(screen_at "$PARK_X" "$PARK_Y"); }
+# A move to where the pointer already is makes no event, and the program
+# would go on drawing the arrow where it last saw it: step aside first.
+park_pointer() {
+  local x y
+  read -r x y < <(screen_at "$PARK_X" "$PARK_Y") || fail "no root position for the parking place"
+  xdotool mousemove $((x + 1)) "$y" mousemove "$x" "$y"
+}
 
 # The checks of wait_screen, on screen NAME.
 logo_shown() {
@@ -203,7 +209,10 @@ wait_play_loop() {
 
 # A key, with the pointer parked over the window (keys go to the window
 # under it).
-press_key() { xdotool mousemove $(screen_at "$PARK_X" "$PARK_Y") key "$1"; }
+press_key() {
+  park_pointer
+  xdotool key "$1"
+}
 
 # A click. The pointer stays where it clicked: moved on at once, it could be
 # elsewhere by the time the program reads the press.
