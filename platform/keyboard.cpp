@@ -4,6 +4,7 @@ namespace platform {
 
 bool Keyboard::Press(Key key) {
   ++presses_;
+  ++keystrokes_;
   const int next = (tail_ + 1) % kSlots;
   if (next == head_) return false;  // full: the BIOS beeps and drops it
   ring_[tail_] = key;

@@ -60,6 +60,9 @@ class Keyboard {
 
   // Presses seen so far, buffered or dropped: a pause ends when this moves.
   uint64_t presses() const { return presses_; }
+  // Presses of keys that have a code (not Shift and the like), buffered or
+  // dropped: what a BIOS keyboard read, such as the fatal report's, waits for.
+  uint64_t keystrokes() const { return keystrokes_; }
 
  private:
   // One slot stays free to tell a full ring from an empty one, as the BIOS does.
@@ -68,6 +71,7 @@ class Keyboard {
   int head_ = 0;
   int tail_ = 0;
   uint64_t presses_ = 0;
+  uint64_t keystrokes_ = 0;
 };
 
 }  // namespace platform

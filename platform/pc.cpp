@@ -89,8 +89,11 @@ int Pc::ReportFatal(const FatalError& error) {
   host_.WriteConsole(FatalReportLine(error));
   host_.WriteConsole(kHitAnyKey);
   keyboard.Clear();
-  const uint64_t presses = keyboard.presses();
-  while (!closing_ && keyboard.presses() == presses) host_.Wait(WaitKind::kFatalKey, *this);
+  // A keyboard read: a key with a code ends it, Shift alone does not.
+  const uint64_t keystrokes = keyboard.keystrokes();
+  while (!closing_ && keyboard.keystrokes() == keystrokes) {
+    host_.Wait(WaitKind::kFatalKey, *this);
+  }
   host_.WriteConsole("\n");
   LeaveDisplayMode();
   return 1;

@@ -48,13 +48,14 @@ HeadlessHost::HeadlessHost(uint32_t start_hundredths)
 
 void HeadlessHost::Wait(WaitKind kind, Pc& pc) {
   const uint64_t presses = pc.keyboard.presses();
+  const uint64_t keystrokes = pc.keyboard.keystrokes();
   if (driver_ != nullptr && IsInputPoint(kind)) {
     waited_counts_ = 0;
     driver_->AtInputPoint(kind, pc, *this);
   }
   // A key ends a pause or the report's wait the moment it is pressed.
-  const bool key_ends_wait = kind == WaitKind::kPauseTick || kind == WaitKind::kFatalKey;
-  if (key_ends_wait && pc.keyboard.presses() != presses) return;
+  if (kind == WaitKind::kPauseTick && pc.keyboard.presses() != presses) return;
+  if (kind == WaitKind::kFatalKey && pc.keyboard.keystrokes() != keystrokes) return;
   const uint64_t before = now_;
   switch (kind) {
     case WaitKind::kRetrace: {

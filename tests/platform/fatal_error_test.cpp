@@ -40,11 +40,15 @@ TEST(FatalError, EveryErrorHasItsMessage) {
   for (const auto& c : cases) EXPECT_EQ(ErrorMessage(c.code), c.message);
 }
 
-// Presses a key at the fifth fatal-key poll.
+// Shift at the third fatal-key poll, which a keyboard read does not see;
+// a key at the fifth.
 class LateKey : public headless::Driver {
  public:
   void AtInputPoint(WaitKind kind, Pc& pc, headless::HeadlessHost&) override {
-    if (kind == WaitKind::kFatalKey && ++polls == 5) pc.keyboard.Press(keys::kSpace);
+    if (kind != WaitKind::kFatalKey) return;
+    ++polls;
+    if (polls == 3) pc.keyboard.PressWithoutKey();
+    if (polls == 5) pc.keyboard.Press(keys::kSpace);
   }
   int polls = 0;
 };
