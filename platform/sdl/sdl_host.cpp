@@ -16,6 +16,7 @@
 #include "platform/pointer.h"
 #include "platform/sdl/host_clock.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/press_hold.h"
 #include "platform/sdl/text_console.h"
 #include "platform/sdl/tone_synth.h"
 #include "platform/sdl/viewport.h"
@@ -94,12 +95,8 @@ struct SdlHost::Impl {
   int shown_y = 0;
   bool dirty = true;  // draw the next frame even if nothing changed (resize, expose, text)
   TextConsole console;
-  uint16_t buttons = 0;
-  // A press and its release within one wait (a tap on a touchpad, a
-  // synthetic click) would fall between two polls and never be seen; the
-  // release is held back until the program has polled once.
-  uint16_t pressed_this_wait = 0;
-  uint16_t held_releases = 0;
+  // A tap within one wait stays down until the program has run once.
+  PressHold buttons;
   KeyInput key_input;
   Stats stats;
 
@@ -117,7 +114,6 @@ struct SdlHost::Impl {
   void Draw();
   void MovePointer(int window_x, int window_y, Pc& pc);
   void ToggleFullscreen();
-  void ApplyHeldReleases(Pc& pc);
   void ReportStats();
 };
 
@@ -239,17 +235,11 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
       if (event.button.button == SDL_BUTTON_LEFT) bit = kLeftButton;
       if (event.button.button == SDL_BUTTON_RIGHT) bit = kRightButton;
       if (event.button.button == SDL_BUTTON_MIDDLE) bit = kMiddleButton;
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        buttons |= bit;
-        pressed_this_wait |= bit;
-        held_releases &= ~bit;
-      } else if ((pressed_this_wait & bit) != 0) {
-        held_releases |= bit;
-      } else {
-        buttons &= ~bit;
-      }
+      buttons = NextPressHold(
+          buttons, event.type == SDL_MOUSEBUTTONDOWN ? HoldEvent::kPress : HoldEvent::kRelease,
+          bit);
       MovePointer(event.button.x, event.button.y, pc);
-      pc.mouse.SetButtons(buttons);
+      pc.mouse.SetButtons(buttons.down);
       return true;
     }
     case SDL_KEYDOWN: {
@@ -379,14 +369,6 @@ void SdlHost::Impl::Draw() {
   SDL_RenderPresent(renderer);
 }
 
-void SdlHost::Impl::ApplyHeldReleases(Pc& pc) {
-  pressed_this_wait = 0;
-  if (held_releases == 0) return;
-  buttons &= ~held_releases;
-  held_releases = 0;
-  pc.mouse.SetButtons(buttons);
-}
-
 void SdlHost::Impl::ReportStats() {
   if (stats.file == nullptr) return;
   uint64_t now = Now();
@@ -449,7 +431,8 @@ uint64_t SdlHost::TimerCount() {
 
 void SdlHost::Wait(WaitKind kind, Pc& pc) {
   Impl& host = *impl_;
-  host.ApplyHeldReleases(pc);
+  host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
+  pc.mouse.SetButtons(host.buttons.down);
   host.DrainEvents(pc, false);
   if (pc.closing()) return;
   if (host.window == nullptr) {
