@@ -32,14 +32,4 @@ class Board {
   std::array<CellColour, kCells> cells_{};
 };
 
-// Screen origin of a cell's picture and click region (20 x 18 pitch).
-constexpr int CellLeft(int column) {
-  return 20 * (column - 1) + 1;
-}
-constexpr int CellTop(int row) {
-  return 18 * (row - 1) + 12;
-}
-inline constexpr int kCellRegionWidth = 20;
-inline constexpr int kCellRegionHeight = 18;
-
 }  // namespace board

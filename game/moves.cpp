@@ -6,6 +6,7 @@
 #include "board/group.h"
 #include "board/mixup.h"
 #include "board/removal.h"
+#include "game/cell_geometry.h"
 #include "game/screens.h"
 #include "game/stages.h"
 #include "gfx/regions.h"
@@ -24,10 +25,9 @@ Stage GenerateBoard(Run& run) {
   for (int c = 1; c <= board::kColumns; ++c) {
     for (int r = 1; r <= board::kRows; ++r) {
       run.board(c, r) = RollColour(run.pc);
-      gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(board::CellLeft(c)),
-                      static_cast<int16_t>(board::CellTop(r)), board::kCellRegionWidth,
-                      board::kCellRegionHeight, board::MakeCellKey(c, r), gfx::kStyleRegionOnly, 15,
-                      0, 1);
+      gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(CellLeft(c)),
+                      static_cast<int16_t>(CellTop(r)), kCellRegionWidth, kCellRegionHeight,
+                      board::MakeCellKey(c, r), gfx::kStyleRegionOnly, 15, 0, 1);
       DrawCell(run, c, r);
     }
   }

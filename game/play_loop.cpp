@@ -1,7 +1,6 @@
-#include <cmath>
-
 #include "game/decisions.h"
 #include "game/mouse_call.h"
+#include "game/pointer_mapping.h"
 #include "game/stages.h"
 
 namespace game {
@@ -9,11 +8,6 @@ namespace {
 
 constexpr int16_t kClickToneHz = 9000;
 constexpr float kClickToneTicks = 1;
-
-// The driver's x counts twice the pixel column in this mode.
-int16_t PointerXFromDriver(int16_t cx) {
-  return static_cast<int16_t>(std::floor(cx / 2.0) - 1);
-}
 
 }  // namespace
 
@@ -23,7 +17,7 @@ Stage PlayLoop(Run& run) {
   for (;;) {
     CallMouse(run, kReadMouse);
     run.pointer_x = PointerXFromDriver(run.mouse_state.cx);
-    run.pointer_y = static_cast<int16_t>(run.mouse_state.dx - 1);
+    run.pointer_y = PointerYFromDriver(run.mouse_state.dx);
     // Paces the loop to the display; the position used is the one read above.
     pc.WaitRetrace();
     if (pc.closing()) return Stage::Quit;

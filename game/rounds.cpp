@@ -3,6 +3,7 @@
 
 #include "board/cell_key.h"
 #include "board/removal.h"
+#include "game/cell_geometry.h"
 #include "game/decisions.h"
 #include "game/screens.h"
 #include "game/stages.h"
@@ -45,10 +46,9 @@ Stage Redraw(Run& run) {
   for (int c = 1; c <= board::kColumns; ++c) {
     for (int r = 1; r <= board::kRows; ++r) {
       if (run.board(c, r) != board::kEmpty) {
-        gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(board::CellLeft(c)),
-                        static_cast<int16_t>(board::CellTop(r)), board::kCellRegionWidth,
-                        board::kCellRegionHeight, board::MakeCellKey(c, r), gfx::kStyleRegionOnly,
-                        15, 0, 1);
+        gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(CellLeft(c)),
+                        static_cast<int16_t>(CellTop(r)), kCellRegionWidth, kCellRegionHeight,
+                        board::MakeCellKey(c, r), gfx::kStyleRegionOnly, 15, 0, 1);
       }
       DrawCell(run, c, r);
     }

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "board/colour.h"
+#include "game/cell_geometry.h"
 #include "gfx/image_file.h"
 #include "gfx/regions.h"
 #include "platform/number_text.h"
@@ -65,14 +66,14 @@ void DrawBars(Run& run) {
 
 void DrawCell(Run& run, int column, int row) {
   gfx::DrawImageFile(run.pc, CellPicture(run.board(column, row)),
-                     static_cast<int16_t>(board::CellLeft(column)),
-                     static_cast<int16_t>(board::CellTop(row)), kCellPictureSize, 0);
+                     static_cast<int16_t>(CellLeft(column)), static_cast<int16_t>(CellTop(row)),
+                     kCellPictureSize, 0);
 }
 
 void HighlightCell(Run& run, int column, int row) {
-  gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(board::CellLeft(column)),
-                  static_cast<int16_t>(board::CellTop(row)), 18, 16, "", gfx::kStyleOutline,
-                  kLabelColour, 0, 0);
+  gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(CellLeft(column)),
+                  static_cast<int16_t>(CellTop(row)), kCellOutlineWidth, kCellOutlineHeight, "",
+                  gfx::kStyleOutline, kLabelColour, 0, 0);
 }
 
 board::CellColour RollColour(platform::Pc& pc) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "board/cell_key.h"
+#include "game/cell_geometry.h"
 #include "game/machine.h"
+#include "game/pointer_mapping.h"
 #include "game/program.h"
 #include "game/stages.h"
 #include "platform/image_block.h"
@@ -40,7 +42,7 @@ void SetCheckerboard(Run& run) {
 }
 
 uint8_t CellInkOnScreen(const Run& run, int c, int r) {
-  return run.pc.screen.At(board::CellLeft(c) + 9, board::CellTop(r) + 8);
+  return run.pc.screen.At(CellLeft(c) + 9, CellTop(r) + 8);
 }
 
 uint8_t BlockPixel(const platform::BlockStore& block, int x, int y) {
@@ -171,8 +173,8 @@ TEST(GenerateBoardTest, FillsRegistersAndDrawsEveryCellInColumnOrder) {
       ASSERT_GE(colour, 1);
       ASSERT_LE(colour, 4);
       EXPECT_EQ(regions.label[i], board::MakeCellKey(c, r));
-      EXPECT_EQ(regions.left[i], board::CellLeft(c));
-      EXPECT_EQ(regions.top[i], board::CellTop(r));
+      EXPECT_EQ(regions.left[i], CellLeft(c));
+      EXPECT_EQ(regions.top[i], CellTop(r));
       EXPECT_EQ(regions.width[i], 20);
       EXPECT_EQ(regions.height[i], 18);
       EXPECT_EQ(CellInkOnScreen(rig.run, c, r), kCellInk[colour]) << c << "," << r;
@@ -194,13 +196,13 @@ TEST(SelectGroupTest, SquareIsFoundBreadthFirstAndOutlined) {
   EXPECT_EQ(rig.run.board, before);
   // Outlines 19 x 17 from each member's origin; the neighbours keep none.
   for (auto [c, r] : {std::pair{5, 5}, {5, 6}, {6, 5}, {6, 6}}) {
-    const int x = board::CellLeft(c), y = board::CellTop(r);
+    const int x = CellLeft(c), y = CellTop(r);
     EXPECT_EQ(rig.pc.screen.At(x, y), 15);
     EXPECT_EQ(rig.pc.screen.At(x + 18, y + 16), 15);
     EXPECT_EQ(rig.pc.screen.At(x + 9, y + 8), kCellInk[3]);
   }
-  EXPECT_EQ(rig.pc.screen.At(board::CellLeft(4), board::CellTop(5)), kCellInk[rig.run.board(4, 5)]);
-  EXPECT_EQ(rig.pc.screen.At(board::CellLeft(7), board::CellTop(6)), kCellInk[rig.run.board(7, 6)]);
+  EXPECT_EQ(rig.pc.screen.At(CellLeft(4), CellTop(5)), kCellInk[rig.run.board(4, 5)]);
+  EXPECT_EQ(rig.pc.screen.At(CellLeft(7), CellTop(6)), kCellInk[rig.run.board(7, 6)]);
 }
 
 TEST(RemoveGroupTest, PairThenTripleScoreAfterTheirPause) {
@@ -408,7 +410,7 @@ class PollFeeder {
       return;
     }
     const Poll& p = polls_[next_++];
-    pc.mouse.MoveTo(2 * (p.x + 1), p.y + 1);
+    pc.mouse.MoveTo(DriverXFromPointer(p.x), DriverYFromPointer(p.y));
     pc.mouse.SetButtons(p.down ? down_buttons_ : 0);
   }
   std::size_t polls_fed() const { return next_; }

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "game/cell_geometry.h"
 #include "platform/hardware.h"
 #include "platform/pointer.h"
 #include "platform/sdl/viewport.h"
@@ -113,8 +115,8 @@ int ReadBackScreen(const Image& shot, const Rect& window, const std::string& out
 // A cell's colour from the mean of its inner part: the block pictures differ
 // in their symbols but each is mostly its own colour.
 char CellLetter(const Image& screen, int c, int r) {
-  int ox = 20 * (c - 1) + 1;
-  int oy = 18 * (r - 1) + 12;
+  const int ox = game::CellLeft(c);
+  const int oy = game::CellTop(r);
   double sum[3] = {0, 0, 0};
   int n = 0;
   for (int y = oy + 3; y < oy + 15; ++y) {
@@ -137,9 +139,9 @@ char CellLetter(const Image& screen, int c, int r) {
 
 std::vector<std::string> Grid(const Image& screen) {
   std::vector<std::string> rows;
-  for (int r = 1; r <= 10; ++r) {
+  for (int r = 1; r <= board::kRows; ++r) {
     std::string row;
-    for (int c = 1; c <= 16; ++c) row += CellLetter(screen, c, r);
+    for (int c = 1; c <= board::kColumns; ++c) row += CellLetter(screen, c, r);
     rows.push_back(row);
   }
   return rows;
@@ -149,14 +151,14 @@ int Pair(const Image& screen) {
   auto grid = Grid(screen);
   auto at = [&](int c, int r) { return grid[r - 1][c - 1]; };
   auto block = [](char l) { return l == 'R' || l == 'G' || l == 'B' || l == 'Y'; };
-  for (int r = 1; r <= 10; ++r) {
-    for (int c = 1; c <= 16; ++c) {
+  for (int r = 1; r <= board::kRows; ++r) {
+    for (int c = 1; c <= board::kColumns; ++c) {
       if (!block(at(c, r))) continue;
-      if (c < 16 && at(c + 1, r) == at(c, r)) {
+      if (c < board::kColumns && at(c + 1, r) == at(c, r)) {
         std::printf("%d %d %d %d\n", c, r, c + 1, r);
         return 0;
       }
-      if (r < 10 && at(c, r + 1) == at(c, r)) {
+      if (r < board::kRows && at(c, r + 1) == at(c, r)) {
         std::printf("%d %d %d %d\n", c, r, c, r + 1);
         return 0;
       }

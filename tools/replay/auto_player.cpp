@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "board/board.h"
+#include "game/cell_geometry.h"
+#include "game/pointer_mapping.h"
 #include "platform/mouse_driver.h"
 
 namespace replay {
@@ -27,7 +29,7 @@ uint32_t AutoPlayer::NextChoice() {
 }
 
 void AutoPlayer::PointAt(platform::Pc& pc, int x, int y) {
-  pc.mouse.MoveTo(2 * (x + 1), y + 1);
+  pc.mouse.MoveTo(game::DriverXFromPointer(x), game::DriverYFromPointer(y));
 }
 
 bool AutoPlayer::PointAtButton(platform::Pc& pc, const char* label) {
@@ -70,8 +72,8 @@ void AutoPlayer::AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
       pointed = PointAtButton(pc, "GOVER");
     } else {
       const Cell cell = options_.seed == 0 ? pool.front() : pool[NextChoice() % pool.size()];
-      PointAt(pc, board::CellLeft(cell.c) + board::kCellRegionWidth / 2,
-              board::CellTop(cell.r) + board::kCellRegionHeight / 2);
+      PointAt(pc, game::CellLeft(cell.c) + game::kCellRegionWidth / 2,
+              game::CellTop(cell.r) + game::kCellRegionHeight / 2);
       pointed = true;
     }
   }

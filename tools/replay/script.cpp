@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "board/board.h"
+#include "game/cell_geometry.h"
 #include "platform/hardware.h"
 
 namespace replay {
@@ -131,8 +132,8 @@ class LineReader {
       if (!c || !r) return false;
       const int c16 = static_cast<int>(*c), r16 = static_cast<int>(*r);
       AddClick(Command{.kind = Kind::kMove,
-                       .x = board::CellLeft(c16) + board::kCellRegionWidth / 2,
-                       .y = board::CellTop(r16) + board::kCellRegionHeight / 2});
+                       .x = game::CellLeft(c16) + game::kCellRegionWidth / 2,
+                       .y = game::CellTop(r16) + game::kCellRegionHeight / 2});
       return true;
     }
     if (verb == "button") {

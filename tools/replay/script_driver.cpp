@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "game/pointer_mapping.h"
 #include "platform/hardware.h"
 #include "platform/headless/png_writer.h"
 #include "platform/mouse_driver.h"
@@ -89,8 +90,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
       return Outcome::kUsedUp;
     case Kind::kMove:
       if (!at_poll) return AwaitPoll(command, kind, pc, host);
-      // The play loop computes PointerX = cx / 2 - 1 and PointerY = dx - 1.
-      pc.mouse.MoveTo(2 * (command.x + 1), command.y + 1);
+      pc.mouse.MoveTo(game::DriverXFromPointer(command.x), game::DriverYFromPointer(command.y));
       return Outcome::kNext;
     case Kind::kButtonMove: {
       if (!at_poll) return AwaitPoll(command, kind, pc, host);
@@ -98,7 +98,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
       if (const int i = regions.Find(command.text); i != 0) {
         const int x = regions.left[i] + regions.width[i] / 2;
         const int y = regions.top[i] + regions.height[i] / 2;
-        pc.mouse.MoveTo(2 * (x + 1), y + 1);
+        pc.mouse.MoveTo(game::DriverXFromPointer(x), game::DriverYFromPointer(y));
         return Outcome::kNext;
       }
       FailAt(command, "button " + command.text + " is not on the screen", pc);
