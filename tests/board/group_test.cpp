@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "board/cell_key.h"
-#include "tests/board/board_picture.h"
+#include "tests/support/board_picture.h"
 
 namespace board {
 namespace {
 
-using testing::BoardFromPicture;
-using testing::Picture;
+using test_support::BoardFromPicture;
+using test_support::Picture;
 using Cell = std::pair<int, int>;
 
 // Runs a selection and records the joins in their order.

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "tests/board/board_picture.h"
+#include "tests/support/board_picture.h"
 
 namespace board {
 namespace {
 
-using testing::BoardFromPicture;
-using testing::HasPicture;
+using test_support::BoardFromPicture;
+using test_support::HasPicture;
 
 TEST(RerollBlocksTest, NewColoursGoToTheBlocksInColumnOrderOnly) {
   Board board = BoardFromPicture({
@@ -55,7 +55,7 @@ TEST(RerollBlocksTest, NewColoursGoToTheBlocksInColumnOrderOnly) {
 }
 
 TEST(RerollBlocksTest, KeepsThePatternOfEmptyCells) {
-  const testing::Picture picture = {
+  const test_support::Picture picture = {
       "........R.......", ".......RG.......", "......BGY.......", ".....GYRB..R....",
       "....BRGYB.GR....", "...YRBGYBRGY....", "..GBRYGBRGYB..G.", ".RGBYRBGYRBG.YRB",
       "RBGYRBGYRBGYRBGY", "YRBGYRBGYRBGYRBG",

@@ -8,14 +8,14 @@
 
 #include "board/cell_key.h"
 #include "board/group.h"
-#include "tests/board/board_picture.h"
+#include "tests/support/board_picture.h"
 
 namespace board {
 namespace {
 
-using testing::BoardFromPicture;
-using testing::HasPicture;
-using testing::Picture;
+using test_support::BoardFromPicture;
+using test_support::HasPicture;
+using test_support::Picture;
 
 const Picture kEmptyPicture = {
     "................", "................", "................", "................",

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/data/tool_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/make_data/data_set.h"
 #include "tools/make_data/font_source.h"
 #include "tools/make_data/image_file_codec.h"
@@ -16,7 +18,7 @@ namespace {
 const std::filesystem::path kDataDir = KWAD_DATA_DIR;
 
 make_data::Picture LoadPicture(const std::string& name) {
-  const std::vector<uint8_t> bytes = tests::ReadBytes(kDataDir / name);
+  const std::vector<uint8_t> bytes = test_support::ReadBytes(kDataDir / name);
   const make_data::DecodeResult decoded = make_data::DecodeImageFile(bytes);
   EXPECT_TRUE(decoded.ok) << name << ": " << decoded.error;
   // One picture per file, nothing after it: 11 + w*h bytes, N = 4 + w*h.
@@ -28,15 +30,15 @@ make_data::Picture LoadPicture(const std::string& name) {
 }
 
 TEST(DataFiles, RegeneratedFromSourcesByteForByte) {
-  tests::ScratchDir out("make-data");
-  const tests::RunResult run = tests::RunTool(
+  test_support::TempDir out;
+  const test_support::RunResult run = test_support::RunTool(
       KWAD_MAKE_DATA, {(kDataDir / "src").string(), out.path().string()}, out.path());
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   for (const make_data::DataFileEntry& entry : make_data::kDataFiles) {
     const std::string name(entry.output);
     ASSERT_TRUE(std::filesystem::exists(kDataDir / name)) << name << " is missing from data/";
-    const std::vector<uint8_t> made = tests::ReadBytes(out / name);
-    const std::vector<uint8_t> committed = tests::ReadBytes(kDataDir / name);
+    const std::vector<uint8_t> made = test_support::ReadBytes(out / name);
+    const std::vector<uint8_t> committed = test_support::ReadBytes(kDataDir / name);
     if (made != committed) {
       size_t first = 0;
       while (first < made.size() && first < committed.size() && made[first] == committed[first]) {
@@ -109,7 +111,7 @@ TEST(DataFiles, WindowEdgesRepeatSeamlessly) {
 }
 
 TEST(DataFiles, FontHasBlankControlCodesAndASpacingColumn) {
-  const std::vector<uint8_t> font = tests::ReadBytes(kDataDir / "system1.fnt");
+  const std::vector<uint8_t> font = test_support::ReadBytes(kDataDir / "system1.fnt");
   ASSERT_EQ(font.size(), static_cast<size_t>(make_data::kFontFileBytes));
   for (int k = 0; k < 256; ++k) {
     for (int r = 0; r < 7; ++r) {

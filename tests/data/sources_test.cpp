@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "tests/data/tool_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/make_data/data_set.h"
 #include "tools/make_data/font_source.h"
 #include "tools/make_data/image_file_codec.h"
@@ -151,52 +153,55 @@ TEST(FontSource, BrokenSourcesNameFileAndLine) {
 }
 
 // A full set of sources, every picture 1 x 1 in colour `colour`.
-void WriteSources(const tests::ScratchDir& dir, int colour) {
+void WriteSources(const test_support::TempDir& dir, int colour) {
   for (const make_data::DataFileEntry& entry : make_data::kDataFiles) {
     const std::string name(entry.source);
     if (entry.kind == make_data::SourceKind::kFont) {
-      tests::WriteText(dir / name, FontFixture(256));
+      test_support::WriteText(dir / name, FontFixture(256));
     } else {
-      tests::WriteText(dir / name,
-                       "size 1 1\nlegend x " + std::to_string(colour) + "\npixels\nx\n");
+      test_support::WriteText(dir / name,
+                              "size 1 1\nlegend x " + std::to_string(colour) + "\npixels\nx\n");
     }
   }
 }
 
 TEST(MakeDataTool, BrokenSourceWritesNothing) {
-  tests::ScratchDir src("make-data-src"), out("make-data-out");
+  test_support::TempDir src, out;
   WriteSources(src, 7);
-  ASSERT_EQ(tests::RunTool(KWAD_MAKE_DATA, {src.path(), out.path()}, src.path()).exit_code, 0);
-  const std::vector<uint8_t> good_red = tests::ReadBytes(out / "RED.img");
+  ASSERT_EQ(test_support::RunTool(KWAD_MAKE_DATA, {src.path(), out.path()}, src.path()).exit_code,
+            0);
+  const std::vector<uint8_t> good_red = test_support::ReadBytes(out / "RED.img");
   EXPECT_EQ(good_red, (std::vector<uint8_t>{0xFD, 0, 0, 0, 0, 5, 0, 8, 0, 1, 0, 7}));
 
   // New colours everywhere, but one source broken: the old files stay.
   WriteSources(src, 9);
-  tests::WriteText(src / "GREEN.pic.txt", "size 2 1\nlegend x 9\npixels\nxz\n");
-  const tests::RunResult run = tests::RunTool(KWAD_MAKE_DATA, {src.path(), out.path()}, src.path());
+  test_support::WriteText(src / "GREEN.pic.txt", "size 2 1\nlegend x 9\npixels\nxz\n");
+  const test_support::RunResult run =
+      test_support::RunTool(KWAD_MAKE_DATA, {src.path(), out.path()}, src.path());
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.errors.find("GREEN.pic.txt:4: character 'z' in column 2 is not in the legend"),
             std::string::npos)
       << run.errors;
-  EXPECT_EQ(tests::ReadBytes(out / "RED.img"), good_red);
+  EXPECT_EQ(test_support::ReadBytes(out / "RED.img"), good_red);
 
   // A missing source is named too.
   std::filesystem::remove(src / "GREEN.pic.txt");
-  const tests::RunResult missing =
-      tests::RunTool(KWAD_MAKE_DATA, {src.path(), out.path()}, src.path());
+  const test_support::RunResult missing =
+      test_support::RunTool(KWAD_MAKE_DATA, {src.path(), out.path()}, src.path());
   EXPECT_NE(missing.exit_code, 0);
   EXPECT_NE(missing.errors.find("GREEN.pic.txt"), std::string::npos) << missing.errors;
-  EXPECT_EQ(tests::ReadBytes(out / "RED.img"), good_red);
+  EXPECT_EQ(test_support::ReadBytes(out / "RED.img"), good_red);
 }
 
 TEST(MakeDataTool, MissingOutputFolderAndBadUsage) {
-  tests::ScratchDir src("make-data-src");
+  test_support::TempDir src;
   WriteSources(src, 7);
-  EXPECT_NE(tests::RunTool(KWAD_MAKE_DATA, {src.path(), (src / "nowhere").string()}, src.path())
-                .exit_code,
-            0);
+  EXPECT_NE(
+      test_support::RunTool(KWAD_MAKE_DATA, {src.path(), (src / "nowhere").string()}, src.path())
+          .exit_code,
+      0);
   EXPECT_FALSE(std::filesystem::exists(src / "nowhere"));
-  EXPECT_NE(tests::RunTool(KWAD_MAKE_DATA, {src.path()}, src.path()).exit_code, 0);
+  EXPECT_NE(test_support::RunTool(KWAD_MAKE_DATA, {src.path()}, src.path()).exit_code, 0);
 }
 
 }  // namespace

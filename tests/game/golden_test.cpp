@@ -1,53 +1,65 @@
-// A screen that no replay can stop at, compared with its golden PNG: the
-// outlines of a group are drawn over by the redraw before the next poll.
-// KWAD_UPDATE_GOLDENS=1 writes the golden anew.
+// Screens that no replay can stop at, each compared with its golden PNG in
+// golden/. KWAD_UPDATE_GOLDENS=1 writes them anew.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "board/cell_key.h"
 #include "game/machine.h"
 #include "gfx/font.h"
-#include "platform/headless/png_writer.h"
-#include "tests/game/fixture.h"
+#include "tests/support/game_rig.h"
+#include "tests/support/golden.h"
 
 namespace game {
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+struct GoldenScreen {
+  const char* name;  // golden/<name>.png
+  // Brings a run on the real data, its font loaded, to the screen.
+  std::function<void(Run&)> draw;
+};
 
-TEST(GoldenScreenTest, SquareGroupOutlinedInItsOrder) {
-  game_test::GameRig rig(0, KWAD_DATA_DIR);
-  gfx::LoadFont(rig.pc, rig.run.font_table);
+// The outlines of a group are drawn over by the redraw before the next poll.
+void SquareGroupOutlinedInItsOrder(Run& run) {
   // Red and blue alternating, and a green square at (5, 5)-(6, 6).
   for (int c = 1; c <= board::kColumns; ++c) {
-    for (int r = 1; r <= board::kRows; ++r)
-      rig.run.board(c, r) = static_cast<int16_t>(1 + (c + r) % 2);
+    for (int r = 1; r <= board::kRows; ++r) run.board(c, r) = static_cast<int16_t>(1 + (c + r) % 2);
   }
-  for (auto [c, r] : {std::pair{5, 5}, {5, 6}, {6, 5}, {6, 6}}) rig.run.board(c, r) = 3;
-  rig.run.mixup_available = 1;
-  rig.run.moves_left = "yes";
-  Step(rig.run, Stage::Redraw);
-  rig.run.current_label = board::MakeCellKey(5, 5);
-  Step(rig.run, Stage::SelectGroup);
-
-  const std::filesystem::path actual = rig.dir.path() / "square_group.png";
-  std::string error;
-  ASSERT_TRUE(platform::headless::WriteScreenPng(rig.pc.screen.pixels(), actual, &error)) << error;
-  const std::filesystem::path golden = std::filesystem::path(KWAD_GOLDEN_DIR) / "square_group.png";
-  const char* update = std::getenv("KWAD_UPDATE_GOLDENS");
-  if (update != nullptr && std::string(update) == "1") {
-    std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-  }
-  EXPECT_EQ(ReadBytes(actual), ReadBytes(golden)) << "differs from " << golden;
+  for (auto [c, r] : {std::pair{5, 5}, {5, 6}, {6, 5}, {6, 6}}) run.board(c, r) = 3;
+  run.mixup_available = 1;
+  run.moves_left = "yes";
+  Step(run, Stage::Redraw);
+  run.current_label = board::MakeCellKey(5, 5);
+  Step(run, Stage::SelectGroup);
 }
+
+// Named in test output by its golden.
+void PrintTo(const GoldenScreen& screen, std::ostream* out) {
+  *out << screen.name;
+}
+
+const GoldenScreen kGoldenScreens[] = {
+    {"square_group", SquareGroupOutlinedInItsOrder},
+};
+
+class GoldenScreenTest : public ::testing::TestWithParam<GoldenScreen> {};
+
+TEST_P(GoldenScreenTest, MatchesItsGolden) {
+  test_support::GameRig rig(0, KWAD_DATA_DIR);
+  gfx::LoadFont(rig.pc, rig.run.font_table);
+  GetParam().draw(rig.run);
+  const std::filesystem::path golden =
+      std::filesystem::path(KWAD_GOLDEN_DIR) / (std::string(GetParam().name) + ".png");
+  EXPECT_TRUE(test_support::ScreenMatchesGolden(rig.pc.screen.pixels(), golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreenTest, ::testing::ValuesIn(kGoldenScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/machine.h"
-#include "tests/game/fixture.h"
+#include "tests/support/game_rig.h"
 #include "tools/replay/auto_player.h"
 
 namespace game {
@@ -23,7 +23,7 @@ TEST(InvariantsTest, ManyRandomGames) {
   for (int game = 0; game < kGames; ++game) {
     SCOPED_TRACE("game " + std::to_string(game));
     // Different start times give different boards.
-    game_test::GameRig rig(static_cast<uint32_t>(game) * 1234567u % 8640000u);
+    test_support::GameRig rig(static_cast<uint32_t>(game) * 1234567u % 8640000u);
     replay::AutoPlayer player(
         rig.run, {.seed = static_cast<uint32_t>(game), .mixup_one_in = game % 2 ? 9 : 0});
     rig.host.set_driver(&player);

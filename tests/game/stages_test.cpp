@@ -13,26 +13,18 @@
 #include "game/program.h"
 #include "game/stages.h"
 #include "platform/image_block.h"
-#include "tests/game/fixture.h"
+#include "tests/support/board_picture.h"
+#include "tests/support/game_rig.h"
 
 namespace game {
 namespace {
 
-using game_test::FunctionDriver;
-using game_test::GameRig;
-using game_test::kCellInk;
 using platform::WaitKind;
 using platform::headless::HeadlessHost;
-
-// Rows from the top; '.' empty, R B G Y the four colours.
-void SetBoard(Run& run, const std::vector<std::string>& rows) {
-  for (int r = 1; r <= board::kRows; ++r) {
-    for (int c = 1; c <= board::kColumns; ++c) {
-      const char ch = rows[r - 1][c - 1];
-      run.board(c, r) = ch == 'R' ? 1 : ch == 'B' ? 2 : ch == 'G' ? 3 : ch == 'Y' ? 4 : 0;
-    }
-  }
-}
+using test_support::BoardFromPicture;
+using test_support::FunctionDriver;
+using test_support::GameRig;
+using test_support::kCellInk;
 
 // Red and blue alternating: no two neighbours match.
 void SetCheckerboard(Run& run) {
@@ -71,7 +63,7 @@ TEST(StartUpTest, CutsPiecesShowsLogoForSixSecondsAndClears) {
   FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
     if (kind != WaitKind::kPauseTick || seen_logo) return;
     seen_logo = true;
-    EXPECT_EQ(pc.screen.At(70, 40), game_test::kLogoInk);
+    EXPECT_EQ(pc.screen.At(70, 40), test_support::kLogoInk);
     EXPECT_EQ(pc.screen.At(0, 0), 0) << "the cursor picture is cleared before the logo";
     EXPECT_FALSE(pc.mouse.pointer_shown());
   });
@@ -265,18 +257,18 @@ TEST(RedrawTest, RegistersNonEmptyCellsAndDrawsBlanks) {
   };
   for (const Case& c : cases) {
     GameRig rig;
-    SetBoard(rig.run, {
-                          "................",
-                          "................",
-                          "................",
-                          "................",
-                          "................",
-                          "................",
-                          "................",
-                          "...............R",
-                          "..............BG",
-                          ".............YRB",
-                      });
+    rig.run.board = BoardFromPicture({
+        "................",
+        "................",
+        "................",
+        "................",
+        "................",
+        "................",
+        "................",
+        "...............R",
+        "..............BG",
+        ".............YRB",
+    });
     rig.run.mixup_available = c.mixup;
     rig.run.moves_left = c.moves;
     rig.run.region_table.count = 50;

@@ -3,59 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
 #include "platform/fatal_error.h"
 
 namespace gfx_test {
-
-namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-  static std::atomic<int> serial{0};
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "kwad-gfx-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-  if (info != nullptr) name += std::string("-") + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  path_ = fs::temp_directory_path() / name;
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  // Undo any permission a test took away, so everything can be removed.
-  for (fs::recursive_directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  }
-  fs::remove_all(path_, ec);
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-Bytes ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes ImageBlockBytes(int w, int h, const Bytes& pixels) {
-  const int field = w * 8;
-  Bytes block = {static_cast<uint8_t>(field & 0xFF), static_cast<uint8_t>(field >> 8),
-                 static_cast<uint8_t>(h & 0xFF), static_cast<uint8_t>(h >> 8)};
-  block.insert(block.end(), pixels.begin(), pixels.end());
-  return block;
-}
 
 uint8_t PatternPixel(int c, int r) {
   return static_cast<uint8_t>(1 + (c + 7 * r) % 200);
@@ -67,19 +19,6 @@ Bytes PatternBlock(int w, int h) {
     for (int c = 0; c < w; ++c) pixels.push_back(PatternPixel(c, r));
   }
   return ImageBlockBytes(w, h, pixels);
-}
-
-Bytes ImageFileBytes(const Bytes& data, std::optional<uint16_t> length, HeaderFields fields) {
-  const uint16_t n = length.value_or(static_cast<uint16_t>(data.size()));
-  Bytes file = {fields.kind,
-                static_cast<uint8_t>(fields.segment & 0xFF),
-                static_cast<uint8_t>(fields.segment >> 8),
-                static_cast<uint8_t>(fields.offset & 0xFF),
-                static_cast<uint8_t>(fields.offset >> 8),
-                static_cast<uint8_t>(n & 0xFF),
-                static_cast<uint8_t>(n >> 8)};
-  file.insert(file.end(), data.begin(), data.end());
-  return file;
 }
 
 void AsOrdinaryUser(const std::function<void()>& body) {

@@ -1,6 +1,6 @@
 #pragma once
 // Shared fixtures for the gfx tests: a fresh directory and PC per test,
-// picture and font files made on the spot, and the screen as text art.
+// patterned pictures and fonts made on the spot, and the screen as text art.
 
 #include <gtest/gtest.h>
 
@@ -16,42 +16,25 @@
 #include "gfx/font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
+#include "tests/support/files.h"
+#include "tests/support/image_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace gfx_test {
 
-using Bytes = std::vector<uint8_t>;
+// Files, scratch directories and ImageFiles come from tests/support.
+using test_support::Bytes;
+using test_support::HeaderFields;
+using test_support::ImageBlockBytes;
+using test_support::ImageFileBytes;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
-// A fresh, empty directory removed at destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
-Bytes ReadBytes(const std::filesystem::path& path);
-
-// An ImageBlock of w x h pixels (width field w x 8), pixels row by row.
-Bytes ImageBlockBytes(int w, int h, const Bytes& pixels);
 // A w x h block whose pixel (c, r) is 1 + (c + 7 r) % 200: no zeros, all distinct
 // within a row.
 Bytes PatternBlock(int w, int h);
 uint8_t PatternPixel(int c, int r);
-
-struct HeaderFields {
-  uint8_t kind = 0xFD;
-  uint16_t segment = 0xA000;
-  uint16_t offset = 0;
-};
-// The 7-byte header (length = data.size() unless given) and the data.
-Bytes ImageFileBytes(const Bytes& data, std::optional<uint16_t> length = std::nullopt,
-                     HeaderFields fields = {});
 
 // Runs `body` as an ordinary user: as it is when not root, else in a child
 // process that has given up root (which no file permission refuses), with the

@@ -8,17 +8,17 @@
 #include <string>
 
 #include "platform/palette.h"
-#include "tests/data/tool_runner.h"
+#include "tests/support/files.h"
+#include "tests/support/image_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/imgconv/convert.h"
 #include "tools/imgconv/nearest_colour.h"
 #include "tools/imgconv/png_io.h"
-#include "tools/make_data/image_file_codec.h"
 
 namespace {
 
-std::vector<uint8_t> ImageFileBytes(int width, int height, const std::vector<uint8_t>& pixels) {
-  return make_data::EncodeImageFile({width, height, pixels});
-}
+using test_support::PictureFileBytes;
 
 // An 8-bit RGBA PNG through libpng's simple writer, as a paint program saves one.
 void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
@@ -94,12 +94,12 @@ std::vector<uint8_t> PackedPalettePngBytes(int width, int height,
                                            const std::vector<uint8_t>& indices,
                                            const std::vector<png_color>& palette,
                                            PalettePngLayout layout) {
-  tests::ScratchDir dir("imgconv");
+  test_support::TempDir dir;
   if (!WritePackedPalettePng(dir / "p.png", width, height, indices, palette, layout)) {
     ADD_FAILURE() << "libpng did not write the test PNG";
     return {};
   }
-  return tests::ReadBytes(dir / "p.png");
+  return test_support::ReadBytes(dir / "p.png");
 }
 
 std::vector<png_color> DefaultPalette(int entries) {
@@ -111,17 +111,18 @@ std::vector<png_color> DefaultPalette(int entries) {
   return palette;
 }
 
-tests::RunResult Imgconv(const std::vector<std::string>& args, const tests::ScratchDir& dir) {
-  return tests::RunTool(KWAD_IMGCONV, args, dir.path());
+test_support::RunResult Imgconv(const std::vector<std::string>& args,
+                                const test_support::TempDir& dir) {
+  return test_support::RunTool(KWAD_IMGCONV, args, dir.path());
 }
 
 TEST(Imgconv, RoundTripKeepsEveryIndex) {
-  tests::ScratchDir dir("imgconv");
+  test_support::TempDir dir;
   // Indices whose colours repeat elsewhere in the palette (16 and 248 are black
   // like 0, 31 is white like 15) must come back as they were.
   const std::vector<uint8_t> pixels = {0, 16, 248, 255, 15, 31, 40, 1, 2, 44, 120, 200};
-  const std::vector<uint8_t> original = ImageFileBytes(4, 3, pixels);
-  tests::WriteBytes(dir / "in.img", original);
+  const std::vector<uint8_t> original = PictureFileBytes(4, 3, pixels);
+  test_support::WriteBytes(dir / "in.img", original);
   ASSERT_EQ(Imgconv({"to-png", dir / "in.img", dir / "mid.png"}, dir).exit_code, 0);
 
   imgconv::PngPicture png;
@@ -133,7 +134,7 @@ TEST(Imgconv, RoundTripKeepsEveryIndex) {
   EXPECT_EQ(png.indices, pixels);
 
   ASSERT_EQ(Imgconv({"to-img", dir / "mid.png", dir / "out.img"}, dir).exit_code, 0);
-  EXPECT_EQ(tests::ReadBytes(dir / "out.img"), original);
+  EXPECT_EQ(test_support::ReadBytes(dir / "out.img"), original);
 }
 
 TEST(Imgconv, NearestColourOnTheWidenedPalette) {
@@ -164,7 +165,7 @@ TEST(Imgconv, NearestColourOnTheWidenedPalette) {
 }
 
 TEST(Imgconv, TrueColourPngMapsToNearestAndTransparentToZero) {
-  tests::ScratchDir dir("imgconv");
+  test_support::TempDir dir;
   const std::vector<uint8_t> rgba = {
       255, 0,   0,   255,  // red -> 40
       170, 0,   0,   255,  // dark red -> 4
@@ -175,23 +176,24 @@ TEST(Imgconv, TrueColourPngMapsToNearestAndTransparentToZero) {
   };
   WriteRgbaPng(dir / "in.png", 3, 2, rgba);
   ASSERT_EQ(Imgconv({"to-img", dir / "in.png", dir / "out.img"}, dir).exit_code, 0);
-  EXPECT_EQ(tests::ReadBytes(dir / "out.img"), ImageFileBytes(3, 2, {40, 4, 25, 0, 104, 15}));
+  EXPECT_EQ(test_support::ReadBytes(dir / "out.img"),
+            PictureFileBytes(3, 2, {40, 4, 25, 0, 104, 15}));
 }
 
 TEST(Imgconv, PalettePngIndicesKeptOnlyWithTheDefaultPalette) {
-  tests::ScratchDir dir("imgconv");
+  test_support::TempDir dir;
   // A prefix of the default palette, entry 17 transparent: indices as they are.
   std::vector<uint8_t> alpha(18, 255);
   alpha[17] = 0;
   WritePalettePng(dir / "default.png", 3, 1, {16, 17, 7}, DefaultPalette(18), alpha);
   ASSERT_EQ(Imgconv({"to-img", dir / "default.png", dir / "default.img"}, dir).exit_code, 0);
-  EXPECT_EQ(tests::ReadBytes(dir / "default.img"), ImageFileBytes(3, 1, {16, 0, 7}));
+  EXPECT_EQ(test_support::ReadBytes(dir / "default.img"), PictureFileBytes(3, 1, {16, 0, 7}));
 
   // Another palette: colours are mapped, so index 1 (pure red here) becomes 40.
   const std::vector<png_color> own = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}};
   WritePalettePng(dir / "own.png", 3, 1, {1, 2, 0}, own, {});
   ASSERT_EQ(Imgconv({"to-img", dir / "own.png", dir / "own.img"}, dir).exit_code, 0);
-  EXPECT_EQ(tests::ReadBytes(dir / "own.img"), ImageFileBytes(3, 1, {40, 48, 0}));
+  EXPECT_EQ(test_support::ReadBytes(dir / "own.img"), PictureFileBytes(3, 1, {40, 48, 0}));
 }
 
 TEST(Imgconv, PackedAndInterlacedPalettePngsConvertLikeEightBitOnes) {
@@ -225,24 +227,25 @@ TEST(Imgconv, PackedAndInterlacedPalettePngsConvertLikeEightBitOnes) {
       {"8-bit interlaced, own colours", 2, 2, {0, 1, 1, 0}, red_green, {8, true}, {40, 48, 48, 40}},
   };
   for (const auto& c : cases) {
-    tests::ScratchDir dir("imgconv");
+    test_support::TempDir dir;
     ASSERT_TRUE(
         WritePackedPalettePng(dir / "in.png", c.width, c.height, c.indices, c.palette, c.layout))
         << c.what;
-    const tests::RunResult run = Imgconv({"to-img", dir / "in.png", dir / "out.img"}, dir);
+    const test_support::RunResult run = Imgconv({"to-img", dir / "in.png", dir / "out.img"}, dir);
     EXPECT_EQ(run.exit_code, 0) << c.what << ": " << run.errors;
-    EXPECT_EQ(tests::ReadBytes(dir / "out.img"), ImageFileBytes(c.width, c.height, c.expected))
+    EXPECT_EQ(test_support::ReadBytes(dir / "out.img"),
+              PictureFileBytes(c.width, c.height, c.expected))
         << c.what;
   }
 }
 
 TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
-  const std::vector<uint8_t> good = ImageFileBytes(2, 2, {1, 2, 3, 4});
+  const std::vector<uint8_t> good = PictureFileBytes(2, 2, {1, 2, 3, 4});
   std::vector<uint8_t> truncated_png;
   {
-    tests::ScratchDir dir("imgconv");
+    test_support::TempDir dir;
     WriteRgbaPng(dir / "t.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 90));
-    truncated_png = tests::ReadBytes(dir / "t.png");
+    truncated_png = test_support::ReadBytes(dir / "t.png");
     truncated_png.resize(truncated_png.size() / 2);
   }
   // Palette PNGs with a pixel past their palette; libpng would show it black.
@@ -298,30 +301,30 @@ TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
       {"output is a folder (to-img)", "to-img", {}, "sub", "cannot write"},
   };
   for (const auto& c : cases) {
-    tests::ScratchDir dir("imgconv");
+    test_support::TempDir dir;
     std::filesystem::create_directory(dir / "sub");
     const std::filesystem::path in = dir / "in.file";
     if (!c.input.empty()) {
-      tests::WriteBytes(in, c.input);
+      test_support::WriteBytes(in, c.input);
     } else if (std::string(c.message) == "too large for an image file") {
       WriteRgbaPng(in, 256, 256, std::vector<uint8_t>(256 * 256 * 4, 255));  // 4 + 65536 bytes
     } else {
       WriteRgbaPng(in, 2, 2, std::vector<uint8_t>(16, 255));
     }
-    const std::vector<uint8_t> input_before = tests::ReadBytes(in);
+    const std::vector<uint8_t> input_before = test_support::ReadBytes(in);
     const std::string output_name = c.output;
     const std::filesystem::path out = output_name == "IN" ? in : dir / output_name;
     // An earlier good output must survive a failed conversion.
     const bool keep_output = output_name == "out.img" || output_name == "out.png";
-    if (keep_output) tests::WriteText(out, "earlier output");
+    if (keep_output) test_support::WriteText(out, "earlier output");
 
-    const tests::RunResult run = Imgconv({c.command, in, out}, dir);
+    const test_support::RunResult run = Imgconv({c.command, in, out}, dir);
     EXPECT_NE(run.exit_code, 0) << c.what;
     EXPECT_NE(run.errors.find(c.message), std::string::npos)
         << c.what << ": got \"" << run.errors << "\", want \"" << c.message << "\"";
-    EXPECT_EQ(tests::ReadBytes(in), input_before) << c.what;
+    EXPECT_EQ(test_support::ReadBytes(in), input_before) << c.what;
     if (keep_output) {
-      EXPECT_EQ(tests::ReadText(out), "earlier output") << c.what;
+      EXPECT_EQ(test_support::ReadText(out), "earlier output") << c.what;
     }
     // No temporary file left anywhere in the scratch folder.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
@@ -332,8 +335,8 @@ TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
 }
 
 TEST(Imgconv, MissingInputAndBadUsage) {
-  tests::ScratchDir dir("imgconv");
-  const tests::RunResult missing = Imgconv({"to-png", dir / "none.img", dir / "o.png"}, dir);
+  test_support::TempDir dir;
+  const test_support::RunResult missing = Imgconv({"to-png", dir / "none.img", dir / "o.png"}, dir);
   EXPECT_NE(missing.exit_code, 0);
   EXPECT_NE(missing.errors.find("cannot read"), std::string::npos) << missing.errors;
   EXPECT_FALSE(std::filesystem::exists(dir / "o.png"));

@@ -11,7 +11,7 @@
 
 #include "game/program.h"
 #include "platform/hardware.h"
-#include "tests/game/fixture.h"
+#include "tests/support/game_rig.h"
 #include "tools/replay/script.h"
 #include "tools/replay/script_driver.h"
 #include "tools/replay/script_file.h"
@@ -34,7 +34,7 @@ TEST(ScriptDriverTest, CommandsNeedingAPollFailAtTheFatalKeyWait) {
   const char* commands[] = {"polls 1",  "cell 1 1", "click 5 5", "button QUIT",
                             "move 5 5", "press",    "release"};
   for (const char* command : commands) {
-    game_test::GameRig rig(12 * 3600 * 100, KWAD_DATA_DIR);
+    test_support::GameRig rig(12 * 3600 * 100, KWAD_DATA_DIR);
     std::filesystem::remove(rig.dir.path() / "RED.img");
     // Should the command wait after all, the run still ends, and the checks
     // below say so.
@@ -61,7 +61,7 @@ TEST(ScriptDriverTest, CommandsNeedingAPollFailAtTheFatalKeyWait) {
 // A key-only pause (a count outside 1..131071) with a script that only
 // clicks: the click can never come, and after a day the driver says so.
 TEST(ScriptDriverTest, APollThatNeverComesFailsAfterADay) {
-  game_test::GameRig rig;
+  test_support::GameRig rig;
   std::ostringstream out, err;
   ScriptDriver driver(Parse("\n\nclick 5 5\n"), rig.run, "s.script", out, err);
   rig.host.set_driver(&driver);
@@ -80,7 +80,7 @@ TEST(ScriptDriverTest, APollThatNeverComesFailsAfterADay) {
 
 // Without a driver to ask, no wait may run on for ever either.
 TEST(HeadlessHostTest, AWaitWithoutInputEndsAfterADay) {
-  game_test::GameRig rig;
+  test_support::GameRig rig;
 
   rig.pc.WaitSeconds(0);
 

@@ -10,19 +10,19 @@
 
 #include "board/board.h"
 
-namespace board::testing {
+namespace test_support {
 
-using Picture = std::array<std::string_view, kRows>;
-using Rows = std::array<std::string, kRows>;
+using Picture = std::array<std::string_view, board::kRows>;
+using Rows = std::array<std::string, board::kRows>;
 
 // Any malformed row or character fails the calling test.
-Board BoardFromPicture(const Picture& picture);
+board::Board BoardFromPicture(const Picture& picture);
 
 // The board drawn back the same way, for comparisons that print as pictures.
-Rows PictureOf(const Board& board);
+Rows PictureOf(const board::Board& cells);
 
 // Success when the board shows the picture; otherwise both, side by side.
 // Use as EXPECT_TRUE(HasPicture(board, picture)).
-::testing::AssertionResult HasPicture(const Board& board, const Picture& picture);
+::testing::AssertionResult HasPicture(const board::Board& cells, const Picture& picture);
 
-}  // namespace board::testing
+}  // namespace test_support

@@ -1,0 +1,45 @@
+#include "tests/support/golden.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/headless/png_writer.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace test_support {
+
+namespace fs = std::filesystem;
+
+bool UpdatingGoldens() {
+  const char* update = std::getenv("KWAD_UPDATE_GOLDENS");
+  return update != nullptr && std::string(update) == "1";
+}
+
+::testing::AssertionResult ScreenMatchesGolden(const platform::Screen::Pixels& pixels,
+                                               const fs::path& golden) {
+  const TempDir scratch;
+  const fs::path drawn = scratch / golden.filename().string();
+  std::string error;
+  if (!platform::headless::WriteScreenPng(pixels, drawn, &error)) {
+    return ::testing::AssertionFailure() << "cannot save the screen: " << error;
+  }
+  const Bytes drawn_bytes = ReadBytes(drawn);
+  const bool exists = fs::exists(golden);
+  if (UpdatingGoldens()) {
+    // Rewritten only when it differs, so an unchanged golden stays untouched.
+    if (!exists || ReadBytes(golden) != drawn_bytes) WriteBytes(golden, drawn_bytes);
+    return ::testing::AssertionSuccess();
+  }
+  if (!exists) {
+    return ::testing::AssertionFailure()
+           << "no golden " << golden << " (KWAD_UPDATE_GOLDENS=1 writes it)";
+  }
+  if (ReadBytes(golden) == drawn_bytes) return ::testing::AssertionSuccess();
+  const fs::path kept = fs::temp_directory_path() / ("kwad-drawn-" + golden.filename().string());
+  WriteBytes(kept, drawn_bytes);
+  return ::testing::AssertionFailure()
+         << "the screen differs from " << golden << " (drawn: " << kept << ")";
+}
+
+}  // namespace test_support
