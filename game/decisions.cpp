@@ -12,6 +12,11 @@ Stage RoundCheckNext(std::string_view moves_left, int16_t mixup_available, int16
   return Stage::Redraw;
 }
 
+Stage RedrawNext(std::string_view moves_left, int16_t mixup_available) {
+  if (moves_left == board::kMovesNo && mixup_available == 1) return Stage::Mixup;
+  return Stage::PlayLoop;
+}
+
 LatchStep UpdatePressLatch(int16_t latch, int16_t left) {
   if (latch == 1 && left == 0) latch = 0;
   if (latch == 0 && left == -1) return {1, true};

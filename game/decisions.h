@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/run.h"
+#include "game/machine.h"
 
 namespace game {
 
@@ -13,6 +13,10 @@ namespace game {
 // (the bonus board follows a normal board, the game ends after the bonus
 // board); everything else is redrawn.
 Stage RoundCheckNext(std::string_view moves_left, int16_t mixup_available, int16_t round_phase);
+
+// After the redraw: a board without moves whose mix-up is unspent mixes up
+// by itself; everything else goes back to the play loop.
+Stage RedrawNext(std::string_view moves_left, int16_t mixup_available);
 
 struct LatchStep {
   int16_t latch;

@@ -1,8 +1,43 @@
 #include "game/machine.h"
 
+#include <cassert>
+
 #include "game/stages.h"
 
 namespace game {
+namespace {
+
+Stage DoStage(Run& run, Stage stage) {
+  switch (stage) {
+    case Stage::StartUp:
+      return StartUp(run);
+    case Stage::NewGame:
+      return NewGame(run);
+    case Stage::GenerateBoard:
+      return GenerateBoard(run);
+    case Stage::PlayLoop:
+      return PlayLoop(run);
+    case Stage::SelectGroup:
+      return SelectGroup(run);
+    case Stage::RemoveGroup:
+      return RemoveGroup(run);
+    case Stage::RoundCheck:
+      return RoundCheck(run);
+    case Stage::Redraw:
+      return Redraw(run);
+    case Stage::BonusRound:
+      return BonusRound(run);
+    case Stage::GameOver:
+      return GameOver(run);
+    case Stage::Mixup:
+      return Mixup(run);
+    case Stage::Quit:
+      return Stage::Quit;
+  }
+  return Stage::Quit;
+}
+
+}  // namespace
 
 const char* StageName(Stage stage) {
   switch (stage) {
@@ -35,33 +70,9 @@ const char* StageName(Stage stage) {
 }
 
 Stage Step(Run& run, Stage stage) {
-  switch (stage) {
-    case Stage::StartUp:
-      return StartUp(run);
-    case Stage::NewGame:
-      return NewGame(run);
-    case Stage::GenerateBoard:
-      return GenerateBoard(run);
-    case Stage::PlayLoop:
-      return PlayLoop(run);
-    case Stage::SelectGroup:
-      return SelectGroup(run);
-    case Stage::RemoveGroup:
-      return RemoveGroup(run);
-    case Stage::RoundCheck:
-      return RoundCheck(run);
-    case Stage::Redraw:
-      return Redraw(run);
-    case Stage::BonusRound:
-      return BonusRound(run);
-    case Stage::GameOver:
-      return GameOver(run);
-    case Stage::Mixup:
-      return Mixup(run);
-    case Stage::Quit:
-      return Stage::Quit;
-  }
-  return Stage::Quit;
+  const Stage next = DoStage(run, stage);
+  assert(stage == Stage::Quit || HandsOnTo(stage, next));
+  return next;
 }
 
 void Play(Run& run, Stage first) {

@@ -2,7 +2,6 @@
 // the bonus board and the end of the game.
 
 #include "board/cell_key.h"
-#include "board/removal.h"
 #include "game/cell_geometry.h"
 #include "game/decisions.h"
 #include "game/screens.h"
@@ -53,8 +52,7 @@ Stage Redraw(Run& run) {
       DrawCell(run, c, r);
     }
   }
-  if (run.moves_left == board::kMovesNo && run.mixup_available == 1) return Stage::Mixup;
-  return Stage::PlayLoop;
+  return RedrawNext(run.moves_left, run.mixup_available);
 }
 
 Stage BonusRound(Run& run) {

@@ -18,26 +18,6 @@
 
 namespace game {
 
-// The stages of the run. Each does its work and names the one it hands on
-// to, so a session of any length keeps the same stack depth.
-enum class Stage {
-  StartUp,
-  NewGame,
-  GenerateBoard,
-  PlayLoop,
-  SelectGroup,
-  RemoveGroup,
-  RoundCheck,
-  Redraw,
-  BonusRound,
-  GameOver,
-  Mixup,
-  Quit,
-};
-
-// The stage's name, as tests and tools print it.
-const char* StageName(Stage stage);
-
 // RoundPhase values.
 inline constexpr int16_t kNormalBoard = 1;
 inline constexpr int16_t kBonusBoard = 2;

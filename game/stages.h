@@ -1,8 +1,9 @@
 #pragma once
 // The stages of the run. Each does one stage's work on the run and returns
-// the stage it hands on to; none calls another.
+// the stage it hands on to; none calls another. Where each may go is the
+// graph in machine.h; which file holds which, game/README.md.
 
-#include "game/run.h"
+#include "game/machine.h"
 
 namespace game {
 

@@ -36,6 +36,30 @@ TEST(RoundCheckNextTest, OnlyABoardWithoutMovesAndMixupEnds) {
   }
 }
 
+TEST(RedrawNextTest, OnlyABoardWithoutMovesAndAnUnspentMixupMixesUp) {
+  struct Case {
+    const char* moves_left;
+    int16_t mixup_available;
+    Stage next;
+  };
+  const Case cases[] = {
+      {"no", 1, Stage::Mixup},
+      {"no", 0, Stage::PlayLoop},
+      {"yes", 1, Stage::PlayLoop},
+      {"yes", 0, Stage::PlayLoop},
+      // Before the first move the moves are not looked for yet.
+      {"", 1, Stage::PlayLoop},
+      // Only the exact word and the flag's own value count.
+      {"No", 1, Stage::PlayLoop},
+      {"no", 2, Stage::PlayLoop},
+      {"no", -1, Stage::PlayLoop},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RedrawNext(c.moves_left, c.mixup_available), c.next)
+        << "moves " << c.moves_left << " mixup " << c.mixup_available;
+  }
+}
+
 TEST(UpdatePressLatchTest, ReleaseIsSeenBeforePress) {
   struct Case {
     int16_t latch;
