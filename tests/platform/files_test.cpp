@@ -2,11 +2,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -16,14 +16,10 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> serial{0};
-    dir_ = fs::temp_directory_path() /
-           ("kwad-files-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
     fs::create_directories(dir_ / "Pics");
     Write("RED.img", "red");
     Write("Pics/Logo.IMG", "logo");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const std::string& name, const std::string& content) {
     std::ofstream(dir_ / name, std::ios::binary) << content;
@@ -35,7 +31,8 @@ class FilesTest : public ::testing::Test {
     return got ? std::string(buffer, buffer + *got) : "<read failed>";
   }
 
-  fs::path dir_;
+  test_support::TempDir scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(FilesTest, NamesAreMatchedWithoutRegardToCaseInEveryPart) {

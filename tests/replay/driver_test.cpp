@@ -12,6 +12,7 @@
 #include "game/program.h"
 #include "platform/hardware.h"
 #include "tests/support/game_rig.h"
+#include "tests/support/temp_dir.h"
 #include "tools/replay/script.h"
 #include "tools/replay/script_driver.h"
 #include "tools/replay/script_file.h"
@@ -93,9 +94,7 @@ TEST(HeadlessHostTest, AWaitWithoutInputEndsAfterADay) {
 }
 
 TEST(ReadScriptFileTest, OnlyARegularFileIsAScript) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kwad_script_file_" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
+  const test_support::TempDir dir;
   std::filesystem::create_directories(dir / "a_directory");
   std::ofstream(dir / "ok.script") << "dump\n";
   ASSERT_EQ(::mkfifo((dir / "a_fifo").c_str(), 0600), 0);
@@ -121,7 +120,6 @@ TEST(ReadScriptFileTest, OnlyARegularFileIsAScript) {
       EXPECT_EQ(error, c.error) << c.name;
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -76,9 +76,11 @@ foreach(shot IN LISTS shots)
 endforeach()
 
 if(update STREQUAL "1")
-  file(WRITE ${EXPECTED} "${out_1}")
+  # Rewritten only where they differ, so unchanged files stay untouched.
+  file(WRITE ${WORK_DIR}/actual.out "${out_1}")
+  file(COPY_FILE ${WORK_DIR}/actual.out ${EXPECTED} ONLY_IF_DIFFERENT)
   foreach(shot IN LISTS shots)
-    file(COPY_FILE ${WORK_DIR}/run1/${shot} ${GOLDEN_DIR}/${shot})
+    file(COPY_FILE ${WORK_DIR}/run1/${shot} ${GOLDEN_DIR}/${shot} ONLY_IF_DIFFERENT)
   endforeach()
   message(STATUS "${script_name}: expected output and screenshots written")
   return()

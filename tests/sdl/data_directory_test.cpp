@@ -1,11 +1,12 @@
 #include "app/data_directory.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -15,15 +16,13 @@ namespace fs = std::filesystem;
 class DataDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kwad-datadir-" + std::to_string(getpid()));
-    fs::remove_all(root_);
     for (const char* d : {"here", "bin-share", "configured"}) fs::create_directories(root_ / d);
   }
-  void TearDown() override { fs::remove_all(root_); }
   void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
   fs::path Dir(const char* d) const { return root_ / d; }
 
-  fs::path root_;
+  test_support::TempDir scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(DataDirectoryTest, PrefersTheCurrentDirectoryThenTheInstalledOnes) {
