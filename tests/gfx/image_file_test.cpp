@@ -63,7 +63,7 @@ TEST_F(ImageFileTest, HeaderFieldsOtherThanLengthAndTrailingBytesPlayNoPart) {
     const char* what;
     Bytes file;
   } cases[] = {
-      {"kind 0", ImageFileBytes(block, std::nullopt, {0x00, 0xA000, 0})},
+      {"kind 0", ImageFileBytes(block, std::nullopt, {.kind = 0x00})},
       {"kind 0x42, segment and offset set",
        ImageFileBytes(block, std::nullopt, {0x42, 0x1234, 0xBEEF})},
       {"bytes after 7 + N", trailing},
