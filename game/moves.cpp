@@ -1,15 +1,15 @@
 // The stages that change the board: generation, group selection, removal
 // with settling and move detection, and the mix-up. The board rules are
-// pure; these stages add the drawing and the pauses around them.
+// pure; these stages add the drawing and the pauses around them. A stage and
+// the rule it wraps may share a name: the rules are always called as
+// board::SelectGroup, board::RemoveGroup, the stages and the game's own
+// RollColour never qualified.
 
-#include "board/cell_key.h"
 #include "board/group.h"
 #include "board/mixup.h"
 #include "board/removal.h"
-#include "game/cell_geometry.h"
 #include "game/screens.h"
 #include "game/stages.h"
-#include "gfx/regions.h"
 
 namespace game {
 namespace {
@@ -25,9 +25,7 @@ Stage GenerateBoard(Run& run) {
   for (int c = 1; c <= board::kColumns; ++c) {
     for (int r = 1; r <= board::kRows; ++r) {
       run.board(c, r) = RollColour(run.pc);
-      gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(CellLeft(c)),
-                      static_cast<int16_t>(CellTop(r)), kCellRegionWidth, kCellRegionHeight,
-                      board::MakeCellKey(c, r), gfx::kStyleRegionOnly, 15, 0, 1);
+      RegisterCell(run, c, r);
       DrawCell(run, c, r);
     }
   }

@@ -1,13 +1,10 @@
 // The life of a board: a new board, the check after every move, the redraw,
 // the bonus board and the end of the game.
 
-#include "board/cell_key.h"
-#include "game/cell_geometry.h"
 #include "game/decisions.h"
 #include "game/screens.h"
 #include "game/stages.h"
 #include "gfx/font.h"
-#include "gfx/regions.h"
 #include "platform/number_text.h"
 
 namespace game {
@@ -44,11 +41,7 @@ Stage Redraw(Run& run) {
   DrawBars(run);
   for (int c = 1; c <= board::kColumns; ++c) {
     for (int r = 1; r <= board::kRows; ++r) {
-      if (run.board(c, r) != board::kEmpty) {
-        gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(CellLeft(c)),
-                        static_cast<int16_t>(CellTop(r)), kCellRegionWidth, kCellRegionHeight,
-                        board::MakeCellKey(c, r), gfx::kStyleRegionOnly, 15, 0, 1);
-      }
+      if (run.board(c, r) != board::kEmpty) RegisterCell(run, c, r);
       DrawCell(run, c, r);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "board/cell_key.h"
 #include "board/colour.h"
 #include "game/cell_geometry.h"
 #include "gfx/image_file.h"
@@ -12,7 +13,6 @@ namespace game {
 namespace {
 
 constexpr int16_t kBarStyle = 1;  // a fill colour: blue
-constexpr int16_t kLabelColour = 15;
 
 struct ButtonPlace {
   std::string_view label;
@@ -26,7 +26,7 @@ constexpr ButtonPlace kMixup{"MIXUP", 245, 2, 40, 8};
 
 void DrawCommandButton(Run& run, const ButtonPlace& place) {
   gfx::DrawButton(CanvasOf(run), run.region_table, place.x, place.y, place.w, place.h, place.label,
-                  kBarStyle, kLabelColour, 0, 1);
+                  kBarStyle, kLabelColour, 0, kRegisterRegion);
 }
 
 }  // namespace
@@ -54,14 +54,21 @@ gfx::Canvas CanvasOf(Run& run) {
 void DrawBars(Run& run) {
   const gfx::Canvas canvas = CanvasOf(run);
   gfx::DrawButton(canvas, run.region_table, 0, 2, 295, 8, TitleBarText(run.high_score), kBarStyle,
-                  kLabelColour, 0, 0);
+                  kLabelColour, 0, kDrawOnly);
   gfx::DrawButton(canvas, run.region_table, 0, 192, 319, 8,
                   StatusBarText(run.score, run.last_gain, run.last_group_size), kBarStyle,
-                  kLabelColour, 0, 0);
+                  kLabelColour, 0, kDrawOnly);
   DrawCommandButton(run, kQuit);
   DrawCommandButton(run, kNew);
   DrawCommandButton(run, kGover);
   if (run.mixup_available != 0) DrawCommandButton(run, kMixup);
+}
+
+void RegisterCell(Run& run, int column, int row) {
+  gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(CellLeft(column)),
+                  static_cast<int16_t>(CellTop(row)), kCellRegionWidth, kCellRegionHeight,
+                  board::MakeCellKey(column, row), gfx::kStyleRegionOnly, kLabelColour, 0,
+                  kRegisterRegion);
 }
 
 void DrawCell(Run& run, int column, int row) {
@@ -73,7 +80,7 @@ void DrawCell(Run& run, int column, int row) {
 void HighlightCell(Run& run, int column, int row) {
   gfx::DrawButton(CanvasOf(run), run.region_table, static_cast<int16_t>(CellLeft(column)),
                   static_cast<int16_t>(CellTop(row)), kCellOutlineWidth, kCellOutlineHeight, "",
-                  gfx::kStyleOutline, kLabelColour, 0, 0);
+                  gfx::kStyleOutline, kLabelColour, 0, kDrawOnly);
 }
 
 board::CellColour RollColour(platform::Pc& pc) {

@@ -20,11 +20,11 @@ Stage StartUp(Run& run) {
   gfx::LoadFont(pc, run.font_table);
   CallMouse(run, kShowPointer, 1);
 
-  gfx::DrawImageFile(pc, "window.img", 0, 0, 2600, 0);
+  gfx::DrawImageFile(pc, "window.img", 0, 0, kWindowPictureSize, 0);
   gfx::CutFrameSprites(pc.screen, run.frame_sprites);
   pc.screen.Clear();
 
-  gfx::DrawImageFile(pc, "CURSOR.img", 0, 0, 100, 0);
+  gfx::DrawImageFile(pc, "CURSOR.img", 0, 0, kCursorPictureSize, 0);
   gfx::CutCursorSprite(pc.screen, run.cursor_sprite);
   CallMouse(run, kHidePointer);
   pc.screen.Clear();
@@ -32,9 +32,9 @@ Stage StartUp(Run& run) {
   run.round_phase = kNormalBoard;
   pc.screen.Clear();
 
-  gfx::DrawImageFile(pc, "zuzulogo.img", 70, 40, 28000, 0);
+  gfx::DrawImageFile(pc, "zuzulogo.img", 70, 40, kLogoPictureSize, 0);
   gfx::DrawButton(CanvasOf(run), run.region_table, 80, 130, 30, 8, kCreditLine,
-                  gfx::kStyleLabelOnly, 15, 0, 0);
+                  gfx::kStyleLabelOnly, kLabelColour, 0, kDrawOnly);
   pc.WaitSeconds(6);
   pc.screen.Clear();
   return Stage::NewGame;
