@@ -19,6 +19,7 @@
 
 #include "board/group.h"
 #include "game/machine.h"
+#include "game/pointer_mapping.h"
 #include "game/run.h"
 #include "gfx/frame.h"
 #include "gfx/image_file.h"
@@ -97,8 +98,7 @@ class PreviewDriver : public platform::headless::Driver {
     if (best == 0) return;
     const int x = regions.left[best] + regions.width[best] / 2;
     const int y = regions.top[best] + regions.height[best] / 2;
-    // The play loop reads PointerX = cx / 2 - 1 and PointerY = dx - 1.
-    pc.mouse.MoveTo(2 * (x + 1), y + 1);
+    pc.mouse.MoveTo(game::DriverXFromPointer(x), game::DriverYFromPointer(y));
     pc.mouse.SetButtons(platform::kLeftButton);
   }
 
