@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr uint64_t kRunLimitCounts = uint64_t{3} * 60 * platform::kTimerHz;
+constexpr uint64_t kRunLimitCounts = uint64_t{3} * 60 * platform::kTimer_hz;
 
 class NullBuffer : public std::streambuf {
  protected:

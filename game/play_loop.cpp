@@ -6,7 +6,7 @@
 namespace game {
 namespace {
 
-constexpr int16_t kClickToneHz = 9000;
+constexpr int16_t kClickTone_hz = 9000;
 constexpr float kClickToneTicks = 1;
 
 }  // namespace
@@ -31,7 +31,7 @@ Stage PlayLoop(Run& run) {
 
     CallMouse(run, kHidePointer);
     run.current_label = run.region_table.label[hit];
-    pc.PlayTone(kClickToneHz, kClickToneTicks);
+    pc.PlayTone(kClickTone_hz, kClickToneTicks);
     return DispatchLabel(run.current_label, run.mixup_available);
   }
 }

@@ -14,10 +14,10 @@ float TimeOfDayFromTicks(uint32_t ticks) {
   return static_cast<float>(static_cast<double>(HundredthsOfTicks(ticks)) / 100.0);
 }
 
-int64_t PauseTicks(int32_t seconds) {
-  if (seconds <= 0 || seconds >= 131072) return -1;
-  const int32_t remainder = seconds % 5;
-  return 18 * int64_t{seconds} + seconds / 5 + (remainder >= 3 ? 1 : 0);
+int64_t PauseTicks(int32_t pause_s) {
+  if (pause_s <= 0 || pause_s >= 131072) return -1;
+  const int32_t remainder = pause_s % 5;
+  return 18 * int64_t{pause_s} + pause_s / 5 + (remainder >= 3 ? 1 : 0);
 }
 
 uint32_t FirstTickAtOrAfter(uint32_t hundredths) {

@@ -14,14 +14,14 @@
 
 namespace platform {
 
-inline constexpr uint64_t kTimerHz = 1193180;
+inline constexpr uint64_t kTimer_hz = 1193180;
 inline constexpr uint64_t kCountsPerTick = 65536;
 inline constexpr uint32_t kTicksPerDay = 1573040;
 inline constexpr uint64_t kHundredthsNumerator = 327680;
 inline constexpr uint64_t kHundredthsDenominator = 59659;
 
 // 70.086 Hz as a ratio, so frame times stay exact.
-inline constexpr uint64_t kFrameRateMilliHz = 70086;
+inline constexpr uint64_t kFrameRate_millihz = 70086;
 
 inline constexpr int kScreenWidth = 320;
 inline constexpr int kScreenHeight = 200;

@@ -31,13 +31,13 @@ float Pc::TimeOfDay() {
   return TimeOfDayFromTicks(Ticks());
 }
 
-void Pc::Delay(float seconds) {
+void Pc::Delay(float delay_s) {
   // Day and start time from one reading: midnight may fall between two.
   const uint64_t start_count = host_.TimerCount();
   const uint64_t start_day = start_count / kCountsPerTick / kTicksPerDay;
   const float start =
       TimeOfDayFromTicks(static_cast<uint32_t>(start_count / kCountsPerTick % kTicksPerDay));
-  const float target = start + seconds;
+  const float target = start + delay_s;
   while (!closing_) {
     const uint64_t count = host_.TimerCount();
     // Past midnight the reading starts again from 0; count the day it lost.
@@ -50,8 +50,8 @@ void Pc::Delay(float seconds) {
   }
 }
 
-void Pc::WaitSeconds(int32_t seconds) {
-  const int64_t countdown = PauseTicks(seconds);
+void Pc::WaitSeconds(int32_t pause_s) {
+  const int64_t countdown = PauseTicks(pause_s);
   const uint64_t presses = keyboard.presses();
   const uint64_t start_tick = host_.TimerCount() / kCountsPerTick;
   while (!closing_ && keyboard.presses() == presses) {

@@ -41,13 +41,13 @@ class Pc {
   float TimeOfDay();
 
   // Busy-waits until the time of day reads strictly more than the start
-  // reading plus `seconds`, yielding to the host between polls. A wait that
+  // reading plus `delay_s`, yielding to the host between polls. A wait that
   // crosses midnight ends on time.
-  void Delay(float seconds);
+  void Delay(float delay_s);
 
-  // Waits 18 n + round(n/5) ticks, or for a key only when n is outside
+  // Waits 18 n + round(n/5) ticks for n = pause_s, or for a key only when n is outside
   // 1..131071; any key pressed meanwhile ends it and stays buffered.
-  void WaitSeconds(int32_t seconds);
+  void WaitSeconds(int32_t pause_s);
 
   // Until the start, then the end, of the next vertical retrace.
   void WaitRetrace();

@@ -10,11 +10,11 @@ namespace platform::headless {
 namespace {
 
 // One busy-wait or keyboard poll: 1 ms of the 1193180 Hz timer.
-constexpr uint64_t kPollCounts = kTimerHz / 1000;
+constexpr uint64_t kPollCounts = kTimer_hz / 1000;
 
 // Timer count at which frame k (counted from the start) begins.
 uint64_t FrameStart(uint64_t start, uint64_t k) {
-  return start + k * kTimerHz * 1000 / kFrameRateMilliHz;
+  return start + k * kTimer_hz * 1000 / kFrameRate_millihz;
 }
 
 bool IsInputPoint(WaitKind kind) {
@@ -59,7 +59,7 @@ void HeadlessHost::Wait(WaitKind kind, Pc& pc) {
   const uint64_t before = now_;
   switch (kind) {
     case WaitKind::kRetrace: {
-      uint64_t k = (now_ - start_) * kFrameRateMilliHz / (kTimerHz * 1000);
+      uint64_t k = (now_ - start_) * kFrameRate_millihz / (kTimer_hz * 1000);
       while (FrameStart(start_, k + 1) <= now_) ++k;
       while (k > 0 && FrameStart(start_, k) > now_) --k;
       now_ = FrameStart(start_, k + 1);

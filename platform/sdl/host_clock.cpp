@@ -21,9 +21,9 @@ uint64_t MulDiv(uint64_t a, uint64_t b, uint64_t c) {
   return (a / c) * b + (a % c) * b / c;
 }
 
-uint64_t CountsSinceMidnight(int hour, int minute, int second, uint32_t nanoseconds) {
+uint64_t CountsSinceMidnight(int hour, int minute, int second, uint32_t part_ns) {
   uint64_t whole_s = (static_cast<uint64_t>(hour) * 60 + minute) * 60 + second;
-  return whole_s * kTimerHz + MulDiv(nanoseconds, kTimerHz, kNanosecondsPerSecond);
+  return whole_s * kTimer_hz + MulDiv(part_ns, kTimer_hz, kNanosecondsPerSecond);
 }
 
 HostClock::HostClock(uint64_t perf_start, uint64_t perf_hz, uint64_t start_counts)
@@ -31,19 +31,19 @@ HostClock::HostClock(uint64_t perf_start, uint64_t perf_hz, uint64_t start_count
 
 uint64_t HostClock::CountsAt(uint64_t perf) const {
   if (perf <= perf_start_) return start_counts_;
-  return start_counts_ + MulDiv(perf - perf_start_, kTimerHz, perf_hz_);
+  return start_counts_ + MulDiv(perf - perf_start_, kTimer_hz, perf_hz_);
 }
 
 uint64_t HostClock::PerfAtCounts(uint64_t counts) const {
   if (counts <= start_counts_) return perf_start_;
-  return perf_start_ + MulDivUp(counts - start_counts_, perf_hz_, kTimerHz);
+  return perf_start_ + MulDivUp(counts - start_counts_, perf_hz_, kTimer_hz);
 }
 
 uint64_t HostClock::NextFrameAfter(uint64_t perf) const {
   // Frame k starts at ceil(k * perf_hz * 1000 / 70086) counter steps.
   uint64_t elapsed = perf > perf_start_ ? perf - perf_start_ : 0;
-  uint64_t frame = MulDiv(elapsed, kFrameRateMilliHz, perf_hz_ * 1000) + 1;
-  return perf_start_ + MulDivUp(frame, perf_hz_ * 1000, kFrameRateMilliHz);
+  uint64_t frame = MulDiv(elapsed, kFrameRate_millihz, perf_hz_ * 1000) + 1;
+  return perf_start_ + MulDivUp(frame, perf_hz_ * 1000, kFrameRate_millihz);
 }
 
 }  // namespace platform::sdl

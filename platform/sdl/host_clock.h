@@ -11,7 +11,7 @@ namespace platform::sdl {
 uint64_t MulDiv(uint64_t a, uint64_t b, uint64_t c);
 
 // Timer counts from midnight to the given local time of day.
-uint64_t CountsSinceMidnight(int hour, int minute, int second, uint32_t nanoseconds);
+uint64_t CountsSinceMidnight(int hour, int minute, int second, uint32_t part_ns);
 
 class HostClock {
  public:

@@ -26,11 +26,11 @@ namespace platform::sdl {
 namespace {
 
 constexpr char kTitle[] = "Rolo Plumo";
-constexpr int kAudioRateHz = 48000;
+constexpr int kAudioRate_hz = 48000;
 constexpr int kAudioBufferSamples = 512;  // about 11 ms of latency
 // The longest sleep of a wait that has no deadline of its own, so a signal
 // is noticed soon even if it did not interrupt the sleep.
-constexpr uint64_t kIdleSliceMs = 100;
+constexpr uint64_t kIdleSlice_ms = 100;
 
 std::atomic<bool> g_close_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -81,7 +81,7 @@ struct SdlHost::Impl {
   std::array<uint32_t, 256> colours = BuildColours();
 
   SDL_AudioDeviceID audio = 0;
-  ToneSynth synth{kAudioRateHz};  // touched by the audio thread: lock the device
+  ToneSynth synth{kAudioRate_hz};  // touched by the audio thread: lock the device
 
   HostClock clock{0, 1, 0};
   uint64_t next_present_perf = 0;
@@ -176,7 +176,7 @@ void SdlHost::Impl::CloseWindow() {
 void SdlHost::Impl::OpenAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the game runs on silently
   SDL_AudioSpec want{};
-  want.freq = kAudioRateHz;
+  want.freq = kAudioRate_hz;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = kAudioBufferSamples;
@@ -285,7 +285,7 @@ void SdlHost::Impl::PumpUntil(uint64_t deadline_perf, Pc& pc, bool stop_on_input
     if (now >= deadline_perf) return;
     uint64_t wake = std::min(deadline_perf, next_present_perf);
     uint64_t wait_ms = wake > now ? (MulDiv(wake - now, 1000, hz) + 1) : 1;
-    wait_ms = std::min(wait_ms, kIdleSliceMs);
+    wait_ms = std::min(wait_ms, kIdleSlice_ms);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) {
       input = HandleEvent(event, pc);
@@ -466,7 +466,7 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
       break;
     }
     case WaitKind::kFatalKey: {
-      uint64_t slice = MulDiv(kIdleSliceMs, host.clock.perf_hz(), 1000);
+      uint64_t slice = MulDiv(kIdleSlice_ms, host.clock.perf_hz(), 1000);
       host.PumpUntil(now + slice, pc, true);
       break;
     }
@@ -477,7 +477,7 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
 void SdlHost::StartTone(int frequency_hz, uint64_t duration_counts) {
   Impl& host = *impl_;
   if (host.audio == 0) return;
-  int64_t samples = CountsToSamples(duration_counts, kAudioRateHz);
+  int64_t samples = CountsToSamples(duration_counts, kAudioRate_hz);
   SDL_LockAudioDevice(host.audio);
   host.synth.Start(frequency_hz, samples);
   SDL_UnlockAudioDevice(host.audio);

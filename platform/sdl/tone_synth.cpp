@@ -28,14 +28,14 @@ double WaveAt(const std::vector<double>& weights, double phase) {
 
 int64_t CountsToSamples(uint64_t duration_counts, int sample_rate_hz) {
   uint64_t rate = static_cast<uint64_t>(std::max(sample_rate_hz, 1));
-  uint64_t whole = duration_counts / kTimerHz;
-  uint64_t rest = duration_counts % kTimerHz;
-  return static_cast<int64_t>(whole * rate + (rest * rate + kTimerHz / 2) / kTimerHz);
+  uint64_t whole = duration_counts / kTimer_hz;
+  uint64_t rest = duration_counts % kTimer_hz;
+  return static_cast<int64_t>(whole * rate + (rest * rate + kTimer_hz / 2) / kTimer_hz);
 }
 
 ToneSynth::ToneSynth(int sample_rate_hz)
     : sample_rate_hz_(std::max(sample_rate_hz, 1)),
-      fade_samples_(std::max<int64_t>(1, std::llround(kFadeSeconds * sample_rate_hz_))) {}
+      fade_samples_(std::max<int64_t>(1, std::llround(kFade_s * sample_rate_hz_))) {}
 
 void ToneSynth::Start(int frequency_hz, int64_t length_samples) {
   length_ = std::max<int64_t>(0, length_samples);

@@ -14,7 +14,7 @@ namespace platform::sdl {
 class ToneSynth {
  public:
   static constexpr float kPeak = 0.25f;  // -12 dBFS
-  static constexpr double kFadeSeconds = 0.0015;
+  static constexpr double kFade_s = 0.0015;
   static constexpr int kMaxHarmonics = 48;  // enough for any audible square
 
   explicit ToneSynth(int sample_rate_hz);

@@ -185,7 +185,7 @@ const GroupCase kGroupCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GroupCaseTest, ::testing::ValuesIn(kGroupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SelectGroupTest, AllOneColourFillsTheWholeListAndStops) {
   Board board;

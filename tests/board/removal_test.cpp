@@ -292,7 +292,7 @@ const ShiftCase kShiftCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShiftColumnsTest, ::testing::ValuesIn(kShiftCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SettleBoardTest, DropsThenSlidesRight) {
   Board board = BoardFromPicture({
@@ -400,7 +400,7 @@ const MovesCase kMovesCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindMovesTest, ::testing::ValuesIn(kMovesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace board

@@ -4,10 +4,8 @@
 // without writing anything.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -20,56 +18,19 @@
 #include "platform/pointer.h"
 #include "platform/screen.h"
 #include "tests/support/files.h"
+#include "tests/support/indexed_png.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 #include "tools/make_data/image_file_codec.h"
 
 namespace {
 
+using test_support::IndexedPng;
+using test_support::ReadIndexedPng;
+
 const std::filesystem::path kDataDir = KWAD_DATA_DIR;
 const std::filesystem::path kFirstBoardGolden =
     std::filesystem::path(KWAD_SOURCE_DIR) / "tests/replay/golden/first_board.png";
-
-// A palette PNG's own indices, 8 bits a pixel, as the headless host writes
-// them at any size.
-struct IndexedPng {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> indices;
-};
-
-IndexedPng ReadIndexedPng(const std::filesystem::path& path) {
-  IndexedPng picture;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    ADD_FAILURE() << "cannot open " << path;
-    return picture;
-  }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    ADD_FAILURE() << "cannot read " << path;
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return {};
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-      png_get_bit_depth(png, info) == 8) {
-    picture.width = static_cast<int>(png_get_image_width(png, info));
-    picture.height = static_cast<int>(png_get_image_height(png, info));
-    png_bytepp rows = png_get_rows(png, info);
-    for (int y = 0; y < picture.height; ++y) {
-      picture.indices.insert(picture.indices.end(), rows[y], rows[y] + picture.width);
-    }
-  } else {
-    ADD_FAILURE() << path << " is not an 8-bit palette PNG";
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return picture;
-}
 
 // One run at scale 1 and one at scale 2, shared by the tests that only read.
 class DataPreviewTest : public testing::Test {

@@ -59,7 +59,7 @@ TEST_P(GoldenScreenTest, MatchesItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreenTest, ::testing::ValuesIn(kGoldenScreens),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace game

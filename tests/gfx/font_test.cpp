@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "gfx_fixture.h"
@@ -132,7 +133,8 @@ class DrawTextTest : public GfxTest {
   }
   static int GlyphInk(char letter) {
     int count = 0;
-    for (const auto& row : GlyphRows(letter)) count += std::count(row.begin(), row.end(), '#');
+    for (const auto& row : GlyphRows(letter))
+      count += static_cast<int>(std::ranges::count(row, '#'));
     return count;
   }
 

@@ -93,7 +93,7 @@ TEST_F(ImageFileTest, ModeOneCombinesAndTwiceRestores) {
 
 TEST_F(ImageFileTest, OtherModesReadTheFileAndDrawNothing) {
   Write("x.img", ImageFileBytes(PatternBlock(5, 4)));
-  for (int16_t mode : {2, 3, -1, 255}) {
+  for (int16_t mode : {int16_t{2}, int16_t{3}, int16_t{-1}, int16_t{255}}) {
     DrawImageFile(pc_, "x.img", 0, 0, 400, mode);
     EXPECT_EQ(InkCount(), 0) << "mode " << mode;
   }
@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "a.img", 0, 0, 400, 0, 5},
         FailureCase{"height 0", "a.img", ImageFileBytes(ImageBlockBytes(3, 0, {})), "a.img", 0, 0,
                     400, 0, 5}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& row) {
+      std::string name = row.param.what;
       for (char& ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       }

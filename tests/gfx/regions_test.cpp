@@ -72,7 +72,7 @@ class DrawButtonTest : public GfxTest {
 };
 
 TEST_F(DrawButtonTest, RegistersBeforeDrawingWhateverTheStyle) {
-  for (int16_t style : {-1, -2, -3, 1, 200}) {
+  for (int16_t style : {int16_t{-1}, int16_t{-2}, int16_t{-3}, int16_t{1}, int16_t{200}}) {
     DrawButton(canvas_, regions_, 5, 6, 7, 8, "AB", style, 15, 0, 1);
   }
   DrawButton(canvas_, regions_, 50, 60, 7, 8, "no", 1, 15, 0, 0);

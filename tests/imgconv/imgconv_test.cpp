@@ -263,8 +263,8 @@ TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
   const std::vector<uint8_t> interlaced_index_past_palette =
       PackedPalettePngBytes(8, 8, interlaced_indices, DefaultPalette(4), {4, true});
   const auto with_header = [&](std::vector<uint8_t> bytes, size_t at, uint16_t word) {
-    bytes[at] = word & 0xFF;
-    bytes[at + 1] = word >> 8;
+    bytes[at] = static_cast<uint8_t>(word & 0xFF);
+    bytes[at + 1] = static_cast<uint8_t>(word >> 8);
     return bytes;
   };
   const struct {

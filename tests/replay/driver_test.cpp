@@ -39,7 +39,7 @@ TEST(ScriptDriverTest, CommandsNeedingAPollFailAtTheFatalKeyWait) {
     std::filesystem::remove(rig.dir.path() / "RED.img");
     // Should the command wait after all, the run still ends, and the checks
     // below say so.
-    rig.host.set_time_limit_counts(uint64_t{3600} * platform::kTimerHz);
+    rig.host.set_time_limit_counts(uint64_t{3600} * platform::kTimer_hz);
     std::ostringstream out, err;
     ScriptDriver driver(Parse(std::string("key Space\n") + command + "\n"), rig.run, "s.script",
                         out, err);
@@ -54,7 +54,7 @@ TEST(ScriptDriverTest, CommandsNeedingAPollFailAtTheFatalKeyWait) {
                              " can never run: the program is at the key wait after a fatal error"),
               std::string::npos)
         << command << " gave: " << err.str();
-    EXPECT_LT(rig.host.TimerCount() - rig.host.start_count(), uint64_t{60} * platform::kTimerHz)
+    EXPECT_LT(rig.host.TimerCount() - rig.host.start_count(), uint64_t{60} * platform::kTimer_hz)
         << command;
   }
 }

@@ -21,10 +21,11 @@ std::vector<float> Render(ToneSynth& synth, size_t n) {
 double CrossingFrequency(const std::vector<float>& s, size_t first, size_t last) {
   std::vector<double> at;
   for (size_t i = first; i + 1 < last; ++i) {
-    if ((s[i] < 0) != (s[i + 1] < 0)) at.push_back(i + s[i] / (s[i] - s[i + 1]));
+    if ((s[i] < 0) != (s[i + 1] < 0))
+      at.push_back(static_cast<double>(i) + double{s[i]} / (s[i] - s[i + 1]));
   }
   if (at.size() < 3) return 0;
-  return (at.size() - 1) / 2.0 / ((at.back() - at.front()) / kRate);
+  return static_cast<double>(at.size() - 1) / 2.0 / ((at.back() - at.front()) / kRate);
 }
 
 double MeanAbsOverPeak(const std::vector<float>& s, size_t first, size_t last) {
@@ -34,7 +35,7 @@ double MeanAbsOverPeak(const std::vector<float>& s, size_t first, size_t last) {
     sum += std::fabs(s[i]);
     peak = std::max(peak, std::fabs(s[i]));
   }
-  return sum / (last - first) / peak;
+  return sum / static_cast<double>(last - first) / peak;
 }
 
 TEST(CountsToSamples, RoundsToTheNearestSample) {

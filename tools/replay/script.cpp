@@ -14,7 +14,7 @@ namespace {
 
 // A day of play-loop polls (at 70.086 Hz) or of clock ticks: no script
 // needs more, and a run stays short enough to finish.
-constexpr int64_t kMaxPolls = int64_t{platform::kFrameRateMilliHz} * 86400 / 1000;
+constexpr int64_t kMaxPolls = int64_t{platform::kFrameRate_millihz} * 86400 / 1000;
 constexpr int64_t kMaxTicks = platform::kTicksPerDay;
 
 struct NamedKey {
