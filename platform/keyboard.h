@@ -24,10 +24,13 @@ inline constexpr Key kEsc{27, 0x01};
 inline constexpr Key kSpace{32, 0x39};
 inline constexpr Key kHome{0, 71};
 inline constexpr Key kUp{0, 72};
+inline constexpr Key kPageUp{0, 73};
 inline constexpr Key kLeft{0, 75};
 inline constexpr Key kRight{0, 77};
 inline constexpr Key kEnd{0, 79};
 inline constexpr Key kDown{0, 80};
+inline constexpr Key kPageDown{0, 81};
+inline constexpr Key kInsert{0, 82};
 inline constexpr Key kDelete{0, 83};
 // F1..F10 are scan codes 59..68.
 constexpr Key Function(int n) {

@@ -8,10 +8,6 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr Key kInsert{0, 82};
-constexpr Key kPageUp{0, 73};
-constexpr Key kPageDown{0, 81};
-
 KeyDown Code(Key key) {
   return {KeyRole::kCode, key};
 }
@@ -25,7 +21,7 @@ std::optional<Key> KeypadCursorKey(int32_t keycode) {
     case SDLK_KP_8:
       return keys::kUp;
     case SDLK_KP_9:
-      return kPageUp;
+      return keys::kPageUp;
     case SDLK_KP_4:
       return keys::kLeft;
     case SDLK_KP_6:
@@ -35,9 +31,9 @@ std::optional<Key> KeypadCursorKey(int32_t keycode) {
     case SDLK_KP_2:
       return keys::kDown;
     case SDLK_KP_3:
-      return kPageDown;
+      return keys::kPageDown;
     case SDLK_KP_0:
-      return kInsert;
+      return keys::kInsert;
     case SDLK_KP_PERIOD:
       return keys::kDelete;
     default:
@@ -92,11 +88,11 @@ KeyDown ReadKeyDown(int32_t keycode, uint16_t modifiers) {
     case SDLK_DELETE:
       return Code(keys::kDelete);
     case SDLK_INSERT:
-      return Code(kInsert);
+      return Code(keys::kInsert);
     case SDLK_PAGEUP:
-      return Code(kPageUp);
+      return Code(keys::kPageUp);
     case SDLK_PAGEDOWN:
-      return Code(kPageDown);
+      return Code(keys::kPageDown);
     case SDLK_KP_DIVIDE:
     case SDLK_KP_MULTIPLY:
     case SDLK_KP_MINUS:

@@ -12,10 +12,6 @@
 namespace platform::sdl {
 namespace {
 
-constexpr Key kInsert{0, 82};
-constexpr Key kPageUp{0, 73};
-constexpr Key kPageDown{0, 81};
-
 KeyDown Code(Key key) {
   return {KeyRole::kCode, key};
 }
@@ -50,9 +46,9 @@ TEST(ReadKeyDown, TellsEachKeyItsRole) {
       {"Home", SDLK_HOME, KMOD_NONE, Code(keys::kHome)},
       {"End", SDLK_END, KMOD_NONE, Code(keys::kEnd)},
       {"Delete", SDLK_DELETE, KMOD_NONE, Code(keys::kDelete)},
-      {"Insert", SDLK_INSERT, KMOD_NONE, Code(kInsert)},
-      {"Page Up", SDLK_PAGEUP, KMOD_NONE, Code(kPageUp)},
-      {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, Code(kPageDown)},
+      {"Insert", SDLK_INSERT, KMOD_NONE, Code(keys::kInsert)},
+      {"Page Up", SDLK_PAGEUP, KMOD_NONE, Code(keys::kPageUp)},
+      {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, Code(keys::kPageDown)},
       {"F1", SDLK_F1, KMOD_NONE, Code(keys::Function(1))},
       {"F10", SDLK_F10, KMOD_NONE, Code(keys::Function(10))},
       {"Ctrl+A", SDLK_a, KMOD_LCTRL, Code(Key{1, 0})},
@@ -60,13 +56,13 @@ TEST(ReadKeyDown, TellsEachKeyItsRole) {
       // The keypad: the cursor block without Num Lock, digits as text with it.
       {"keypad 7", SDLK_KP_7, KMOD_NONE, Code(keys::kHome)},
       {"keypad 8", SDLK_KP_8, KMOD_NONE, Code(keys::kUp)},
-      {"keypad 9", SDLK_KP_9, KMOD_NONE, Code(kPageUp)},
+      {"keypad 9", SDLK_KP_9, KMOD_NONE, Code(keys::kPageUp)},
       {"keypad 4", SDLK_KP_4, KMOD_NONE, Code(keys::kLeft)},
       {"keypad 6", SDLK_KP_6, KMOD_NONE, Code(keys::kRight)},
       {"keypad 1", SDLK_KP_1, KMOD_NONE, Code(keys::kEnd)},
       {"keypad 2", SDLK_KP_2, KMOD_NONE, Code(keys::kDown)},
-      {"keypad 3", SDLK_KP_3, KMOD_NONE, Code(kPageDown)},
-      {"keypad 0", SDLK_KP_0, KMOD_NONE, Code(kInsert)},
+      {"keypad 3", SDLK_KP_3, KMOD_NONE, Code(keys::kPageDown)},
+      {"keypad 0", SDLK_KP_0, KMOD_NONE, Code(keys::kInsert)},
       {"keypad point", SDLK_KP_PERIOD, KMOD_NONE, Code(keys::kDelete)},
       {"keypad 5", SDLK_KP_5, KMOD_NONE, kPressOnly},
       {"Num Lock keypad 7", SDLK_KP_7, KMOD_NUM, kText},
