@@ -1,12 +1,10 @@
 #include "platform/sdl/key_map.h"
 
-#include <SDL.h>
-
-#include <optional>
-
 namespace platform::sdl {
 
 namespace {
+
+using Kind = HostKey::Kind;
 
 KeyDown Code(Key key) {
   return {KeyRole::kCode, key};
@@ -14,105 +12,96 @@ KeyDown Code(Key key) {
 
 // The keypad without Num Lock is the cursor block, as on the PC; its 5
 // stores nothing there. With Num Lock its digits arrive as text.
-std::optional<Key> KeypadCursorKey(int32_t keycode) {
-  switch (keycode) {
-    case SDLK_KP_7:
-      return keys::kHome;
-    case SDLK_KP_8:
-      return keys::kUp;
-    case SDLK_KP_9:
-      return keys::kPageUp;
-    case SDLK_KP_4:
-      return keys::kLeft;
-    case SDLK_KP_6:
-      return keys::kRight;
-    case SDLK_KP_1:
-      return keys::kEnd;
-    case SDLK_KP_2:
-      return keys::kDown;
-    case SDLK_KP_3:
-      return keys::kPageDown;
-    case SDLK_KP_0:
-      return keys::kInsert;
-    case SDLK_KP_PERIOD:
-      return keys::kDelete;
+KeyDown KeypadCursorKey(HostKey key) {
+  if (key.kind == Kind::kKeypadPoint) return Code(keys::kDelete);
+  switch (key.number) {
+    case 0:
+      return Code(keys::kInsert);
+    case 1:
+      return Code(keys::kEnd);
+    case 2:
+      return Code(keys::kDown);
+    case 3:
+      return Code(keys::kPageDown);
+    case 4:
+      return Code(keys::kLeft);
+    case 6:
+      return Code(keys::kRight);
+    case 7:
+      return Code(keys::kHome);
+    case 8:
+      return Code(keys::kUp);
+    case 9:
+      return Code(keys::kPageUp);
     default:
-      return std::nullopt;
+      return {KeyRole::kPressOnly};
   }
-}
-
-bool IsKeypadDigitOrPoint(int32_t keycode) {
-  return (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_0) || keycode == SDLK_KP_PERIOD;
 }
 
 }  // namespace
 
-KeyDown ReadKeyDown(int32_t keycode, uint16_t modifiers) {
-  const bool alt = (modifiers & KMOD_ALT) != 0;
-  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-  if (keycode == SDLK_F11) return {KeyRole::kHost};
-  if ((keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && alt) return {KeyRole::kHost};
+KeyDown ReadKeyDown(HostKey key, KeyModifiers modifiers) {
+  const bool enter = key.kind == Kind::kEnter || key.kind == Kind::kKeypadEnter;
+  if (key.kind == Kind::kFunction && key.number == 11) return {KeyRole::kHost};
+  if (enter && modifiers.alt) return {KeyRole::kHost};
 
-  // Ctrl+letter types the control codes 1..26 and no text.
-  if (ctrl && keycode >= SDLK_a && keycode <= SDLK_z) {
-    return Code(Key{static_cast<uint8_t>(keycode - SDLK_a + 1), 0});
-  }
-  if (keycode >= SDLK_F1 && keycode <= SDLK_F10) return Code(keys::Function(keycode - SDLK_F1 + 1));
-  if (IsKeypadDigitOrPoint(keycode)) {
-    if ((modifiers & KMOD_NUM) != 0) return {KeyRole::kText};
-    std::optional<Key> key = KeypadCursorKey(keycode);
-    return key ? Code(*key) : KeyDown{KeyRole::kPressOnly};
-  }
-  switch (keycode) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Code(keys::kEnter);
-    case SDLK_ESCAPE:
-      return Code(keys::kEsc);
-    case SDLK_BACKSPACE:
-      return Code(keys::kBackspace);
-    case SDLK_TAB:
-      return Code(keys::kTab);
-    case SDLK_LEFT:
-      return Code(keys::kLeft);
-    case SDLK_RIGHT:
-      return Code(keys::kRight);
-    case SDLK_UP:
-      return Code(keys::kUp);
-    case SDLK_DOWN:
-      return Code(keys::kDown);
-    case SDLK_HOME:
-      return Code(keys::kHome);
-    case SDLK_END:
-      return Code(keys::kEnd);
-    case SDLK_DELETE:
-      return Code(keys::kDelete);
-    case SDLK_INSERT:
-      return Code(keys::kInsert);
-    case SDLK_PAGEUP:
-      return Code(keys::kPageUp);
-    case SDLK_PAGEDOWN:
-      return Code(keys::kPageDown);
-    case SDLK_KP_DIVIDE:
-    case SDLK_KP_MULTIPLY:
-    case SDLK_KP_MINUS:
-    case SDLK_KP_PLUS:
+  switch (key.kind) {
+    case Kind::kCharacter:
+      // Ctrl+letter types the control codes 1..26 and no text; with Ctrl the
+      // window system makes most other characters control codes that bring
+      // no text either.
+      if (!modifiers.ctrl) return {KeyRole::kText};
+      if (key.character >= U'a' && key.character <= U'z') {
+        return Code(Key{static_cast<uint8_t>(key.character - U'a' + 1), 0});
+      }
+      return {KeyRole::kPressOnly};
+    case Kind::kFunction:
+      if (key.number >= 1 && key.number <= 10) return Code(keys::Function(key.number));
+      return {KeyRole::kPressOnly};
+    case Kind::kKeypadDigit:
+    case Kind::kKeypadPoint:
+      return modifiers.num_lock ? KeyDown{KeyRole::kText} : KeypadCursorKey(key);
+    case Kind::kKeypadOperator:
       return {KeyRole::kText};
-    case SDLK_LALT:
-    case SDLK_RALT:
+    case Kind::kEnter:
+    case Kind::kKeypadEnter:
+      return Code(keys::kEnter);
+    case Kind::kEscape:
+      return Code(keys::kEsc);
+    case Kind::kBackspace:
+      return Code(keys::kBackspace);
+    case Kind::kTab:
+      return Code(keys::kTab);
+    case Kind::kLeft:
+      return Code(keys::kLeft);
+    case Kind::kRight:
+      return Code(keys::kRight);
+    case Kind::kUp:
+      return Code(keys::kUp);
+    case Kind::kDown:
+      return Code(keys::kDown);
+    case Kind::kHome:
+      return Code(keys::kHome);
+    case Kind::kEnd:
+      return Code(keys::kEnd);
+    case Kind::kDelete:
+      return Code(keys::kDelete);
+    case Kind::kInsert:
+      return Code(keys::kInsert);
+    case Kind::kPageUp:
+      return Code(keys::kPageUp);
+    case Kind::kPageDown:
+      return Code(keys::kPageDown);
+    case Kind::kAlt:
       return {KeyRole::kAlt};
-    default:
+    case Kind::kOther:
       break;
   }
-  // A key that names a character types it as text, except with Ctrl, where
-  // the window system makes most of them control codes that bring no text.
-  const bool character = (keycode & SDLK_SCANCODE_MASK) == 0 && keycode >= SDLK_SPACE;
-  if (character && !ctrl) return {KeyRole::kText};
   return {KeyRole::kPressOnly};
 }
 
-KeyInput::Step KeyInput::KeyDown(int32_t keycode, uint16_t modifiers, Keyboard& keyboard) {
-  const platform::sdl::KeyDown down = ReadKeyDown(keycode, modifiers);
+KeyInput::Step KeyInput::KeyDown(HostKey key, KeyModifiers modifiers, Keyboard& keyboard) {
+  const platform::sdl::KeyDown down = ReadKeyDown(key, modifiers);
   Step step;
   if (down.role == KeyRole::kHost) {
     alt_waiting_ = false;  // it was the host's Alt
@@ -138,8 +127,8 @@ KeyInput::Step KeyInput::KeyDown(int32_t keycode, uint16_t modifiers, Keyboard& 
   return step;
 }
 
-bool KeyInput::KeyUp(int32_t keycode, Keyboard& keyboard) {
-  if (!alt_waiting_ || (keycode != SDLK_LALT && keycode != SDLK_RALT)) return false;
+bool KeyInput::KeyUp(HostKey key, Keyboard& keyboard) {
+  if (!alt_waiting_ || key.kind != Kind::kAlt) return false;
   alt_waiting_ = false;
   keyboard.PressWithoutKey();
   return true;

@@ -1,11 +1,14 @@
 #pragma once
-// SDL key events as the PC's keyboard sees them. On the PC every key press
+// Key events as the PC's keyboard sees them. On the PC every key press
 // raises the keyboard interrupt, which ends a pause; only some keys then
 // store a key in the BIOS buffer. Characters come from text input, so
 // keyboard layouts work; keys that type no character (Enter, Esc, Backspace,
 // Tab, arrows, F1..F10, Ctrl+letter) come from key-down events, and so do
 // the keys that store nothing (Shift, Ctrl, Alt, the locks). Each press is
 // delivered once, by one of the two events.
+//
+// Keys come in as a HostKey, the window system's key apart from any
+// toolkit; sdl_keys.h makes them from SDL's events.
 
 #include <cstdint>
 #include <string_view>
@@ -13,6 +16,43 @@
 #include "platform/keyboard.h"
 
 namespace platform::sdl {
+
+// A key as the window names it, as far as the PC's keyboard cares.
+struct HostKey {
+  enum class Kind {
+    kOther,      // Shift, Ctrl, GUI, the locks, keys the PC lacks
+    kCharacter,  // a key that names a character: `character`, as unshifted
+    kEnter,
+    kKeypadEnter,
+    kEscape,
+    kBackspace,
+    kTab,
+    kLeft,
+    kRight,
+    kUp,
+    kDown,
+    kHome,
+    kEnd,
+    kDelete,
+    kInsert,
+    kPageUp,
+    kPageDown,
+    kFunction,     // F`number`
+    kKeypadDigit,  // `number` 0..9
+    kKeypadPoint,
+    kKeypadOperator,  // / * - +
+    kAlt,             // left or right
+  };
+  Kind kind = Kind::kOther;
+  int number = 0;
+  char32_t character = 0;
+};
+
+struct KeyModifiers {
+  bool alt = false;
+  bool ctrl = false;
+  bool num_lock = false;
+};
 
 enum class KeyRole {
   kHost,       // Alt+Enter or F11: the host's fullscreen switch, never the PC's
@@ -28,9 +68,8 @@ struct KeyDown {
   bool operator==(const KeyDown&) const = default;
 };
 
-// What a key-down event is to the PC. `keycode` is an SDL_Keycode,
-// `modifiers` SDL_Keymod bits.
-KeyDown ReadKeyDown(int32_t keycode, uint16_t modifiers);
+// What a key-down event is to the PC.
+KeyDown ReadKeyDown(HostKey key, KeyModifiers modifiers);
 
 // Passes a window's key events into the PC's keyboard. Alt alone is a key
 // press on the PC, but it may begin Alt+Enter: its press waits for the next
@@ -41,9 +80,9 @@ class KeyInput {
     bool toggle_fullscreen = false;
     bool pressed = false;  // a press reached the keyboard
   };
-  Step KeyDown(int32_t keycode, uint16_t modifiers, Keyboard& keyboard);
+  Step KeyDown(HostKey key, KeyModifiers modifiers, Keyboard& keyboard);
   // True when the release gave a waiting Alt its press.
-  bool KeyUp(int32_t keycode, Keyboard& keyboard);
+  bool KeyUp(HostKey key, Keyboard& keyboard);
   // Text input: characters the PC shares with ASCII (32..126) are stored,
   // any other character is a press that stores nothing. True for any press.
   bool Text(std::string_view utf8, Keyboard& keyboard);

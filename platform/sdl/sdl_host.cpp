@@ -17,6 +17,7 @@
 #include "platform/sdl/host_clock.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/press_hold.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/text_console.h"
 #include "platform/sdl/tone_synth.h"
 #include "platform/sdl/viewport.h"
@@ -243,13 +244,14 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
       return true;
     }
     case SDL_KEYDOWN: {
-      KeyInput::Step step = key_input.KeyDown(static_cast<int32_t>(event.key.keysym.sym),
-                                              event.key.keysym.mod, pc.keyboard);
+      KeyInput::Step step =
+          key_input.KeyDown(HostKeyFromSdl(event.key.keysym.sym),
+                            KeyModifiersFromSdl(event.key.keysym.mod), pc.keyboard);
       if (step.toggle_fullscreen && event.key.repeat == 0) ToggleFullscreen();
       return step.pressed;
     }
     case SDL_KEYUP:
-      return key_input.KeyUp(static_cast<int32_t>(event.key.keysym.sym), pc.keyboard);
+      return key_input.KeyUp(HostKeyFromSdl(event.key.keysym.sym), pc.keyboard);
     case SDL_TEXTINPUT:
       return key_input.Text(event.text.text, pc.keyboard);
     default:
