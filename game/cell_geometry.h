@@ -17,6 +17,14 @@ constexpr int CellTop(int row) {
 inline constexpr int kCellRegionWidth = 20;
 inline constexpr int kCellRegionHeight = 18;
 
+// The middle of a cell's region, where a click on the cell is aimed.
+constexpr int CellCentreX(int column) {
+  return CellLeft(column) + kCellRegionWidth / 2;
+}
+constexpr int CellCentreY(int row) {
+  return CellTop(row) + kCellRegionHeight / 2;
+}
+
 // The outline of a group's cell, as DrawButton takes it: the corners (x, y)
 // and (x + 18, y + 16), the edge of the 19 x 17 cell picture.
 inline constexpr int kCellOutlineWidth = 18;

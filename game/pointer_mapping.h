@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/mouse_driver.h"
+
 namespace game {
 
 inline int16_t PointerXFromDriver(int16_t cx) {
@@ -26,6 +28,11 @@ constexpr int DriverXFromPointer(int x) {
 }
 constexpr int DriverYFromPointer(int y) {
   return y + 1;
+}
+
+// Moves the mouse to where the play loop reads the pointer (x, y).
+inline void PointMouseAt(platform::MouseDriver& mouse, int x, int y) {
+  mouse.MoveTo(DriverXFromPointer(x), DriverYFromPointer(y));
 }
 
 }  // namespace game

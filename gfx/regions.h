@@ -38,6 +38,10 @@ struct RegionTable {
   // The first valid region with this label, or 0.
   int Find(std::string_view text) const;
 
+  // The middle of region i, where a click on it is aimed.
+  int CentreX(int i) const { return left[i] + width[i] / 2; }
+  int CentreY(int i) const { return top[i] + height[i] / 2; }
+
   // The last valid entry: the count, kept inside the table (after the
   // refused 301st registration the count is past it).
   int Last() const { return std::clamp<int>(count, 0, kLast); }

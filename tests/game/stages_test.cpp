@@ -402,7 +402,7 @@ class PollFeeder {
       return;
     }
     const Poll& p = polls_[next_++];
-    pc.mouse.MoveTo(DriverXFromPointer(p.x), DriverYFromPointer(p.y));
+    PointMouseAt(pc.mouse, p.x, p.y);
     pc.mouse.SetButtons(p.down ? down_buttons_ : 0);
   }
   std::size_t polls_fed() const { return next_; }

@@ -96,9 +96,7 @@ class PreviewDriver : public platform::headless::Driver {
       if (size > best_size) best = i, best_size = size;
     }
     if (best == 0) return;
-    const int x = regions.left[best] + regions.width[best] / 2;
-    const int y = regions.top[best] + regions.height[best] / 2;
-    pc.mouse.MoveTo(game::DriverXFromPointer(x), game::DriverYFromPointer(y));
+    game::PointMouseAt(pc.mouse, regions.CentreX(best), regions.CentreY(best));
     pc.mouse.SetButtons(platform::kLeftButton);
   }
 

@@ -28,15 +28,11 @@ uint32_t AutoPlayer::NextChoice() {
   return choice_state_ >> 8;
 }
 
-void AutoPlayer::PointAt(platform::Pc& pc, int x, int y) {
-  pc.mouse.MoveTo(game::DriverXFromPointer(x), game::DriverYFromPointer(y));
-}
-
 bool AutoPlayer::PointAtButton(platform::Pc& pc, const char* label) {
   const gfx::RegionTable& regions = run_.region_table;
   const int i = regions.Find(label);
   if (i == 0) return false;
-  PointAt(pc, regions.left[i] + regions.width[i] / 2, regions.top[i] + regions.height[i] / 2);
+  game::PointMouseAt(pc.mouse, regions.CentreX(i), regions.CentreY(i));
   return true;
 }
 
@@ -72,8 +68,7 @@ void AutoPlayer::AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
       pointed = PointAtButton(pc, "GOVER");
     } else {
       const Cell cell = options_.seed == 0 ? pool.front() : pool[NextChoice() % pool.size()];
-      PointAt(pc, game::CellLeft(cell.c) + game::kCellRegionWidth / 2,
-              game::CellTop(cell.r) + game::kCellRegionHeight / 2);
+      game::PointMouseAt(pc.mouse, game::CellCentreX(cell.c), game::CellCentreY(cell.r));
       pointed = true;
     }
   }

@@ -31,7 +31,6 @@ class AutoPlayer : public platform::headless::Driver {
 
  private:
   uint32_t NextChoice();
-  void PointAt(platform::Pc& pc, int x, int y);
   bool PointAtButton(platform::Pc& pc, const char* label);
 
   game::Run& run_;

@@ -130,10 +130,9 @@ class LineReader {
       const auto c = Number(1, 1, board::kColumns, "the column");
       const auto r = c ? Number(2, 1, board::kRows, "the row") : std::nullopt;
       if (!c || !r) return false;
-      const int c16 = static_cast<int>(*c), r16 = static_cast<int>(*r);
       AddClick(Command{.kind = Kind::kMove,
-                       .x = game::CellLeft(c16) + game::kCellRegionWidth / 2,
-                       .y = game::CellTop(r16) + game::kCellRegionHeight / 2});
+                       .x = game::CellCentreX(static_cast<int>(*c)),
+                       .y = game::CellCentreY(static_cast<int>(*r))});
       return true;
     }
     if (verb == "button") {

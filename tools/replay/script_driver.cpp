@@ -90,15 +90,13 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
       return Outcome::kUsedUp;
     case Kind::kMove:
       if (!at_poll) return AwaitPoll(command, kind, pc, host);
-      pc.mouse.MoveTo(game::DriverXFromPointer(command.x), game::DriverYFromPointer(command.y));
+      game::PointMouseAt(pc.mouse, command.x, command.y);
       return Outcome::kNext;
     case Kind::kButtonMove: {
       if (!at_poll) return AwaitPoll(command, kind, pc, host);
       const gfx::RegionTable& regions = run_.region_table;
       if (const int i = regions.Find(command.text); i != 0) {
-        const int x = regions.left[i] + regions.width[i] / 2;
-        const int y = regions.top[i] + regions.height[i] / 2;
-        pc.mouse.MoveTo(game::DriverXFromPointer(x), game::DriverYFromPointer(y));
+        game::PointMouseAt(pc.mouse, regions.CentreX(i), regions.CentreY(i));
         return Outcome::kNext;
       }
       FailAt(command, "button " + command.text + " is not on the screen", pc);
