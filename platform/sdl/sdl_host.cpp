@@ -423,6 +423,19 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
 
+void SdlHost::SetWindowIcon(int width, int height, std::span<const uint32_t> argb) {
+  if (impl_->window == nullptr || width <= 0 || height <= 0 ||
+      argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    return;
+  }
+  // SDL copies the pixels into the window's property; the surface only borrows them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(argb.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(impl_->window, icon);
+  SDL_FreeSurface(icon);
+}
+
 void SdlHost::RequestCloseFromSignal() {
   g_close_requested.store(true);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ class SdlHost final : public Host {
   void StopTone() override;
   void WriteConsole(std::string_view text) override;
   void LeaveDisplayMode() override;
+
+  // The window's icon: `width` x `height` pixels, 0xAARRGGBB, row by row.
+  void SetWindowIcon(int width, int height, std::span<const uint32_t> argb);
 
   // Safe to call from a signal handler: the next wait asks the PC to close.
   static void RequestCloseFromSignal();
