@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/data_directory.h"
+#include "app/window_icon.h"
 #include "game/program.h"
 #include "platform/pc.h"
 #include "platform/sdl/sdl_host.h"
@@ -48,6 +49,9 @@ int main() {
     std::fprintf(stderr, "kwad: no display available (run it on a desktop, or set DISPLAY): %s\n",
                  error.c_str());
     return 1;
+  }
+  if (auto icon = app::DecodeIcon(app::ProgramIconPng(), error)) {
+    host->SetWindowIcon(icon->width, icon->height, icon->argb);
   }
   platform::Pc pc(*host, ".");
   return game::RunProgram(pc);
