@@ -1,34 +1,60 @@
 #pragma once
-// Where the program finds its data. It reads its files from the current
-// directory; when that holds none of them (the program was started from a
-// menu or a shell elsewhere), it moves to the installed copy.
+// Where the program finds its data. The game reads its files from the
+// current directory, so the program first moves to a directory that holds
+// them: the current one, else the installed copy, else (for a program still
+// in its build tree) the source tree's data/. When none holds them it does
+// not run at all: the game would create an empty font file wherever it ran.
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
-// The files the game reads.
-inline constexpr std::array<std::string_view, 9> kDataFiles = {
-    "window.img", "CURSOR.img", "zuzulogo.img", "RED.img",     "BLUE.img",
-    "GREEN.img",  "YELLOW.img", "BLANK.img",    "system1.fnt",
+// The pictures the game reads. The font (system1.fnt) is not among them on
+// purpose: the game creates an empty one wherever it runs without one, so a
+// font alone marks a folder the game once ran in, not a copy of its data.
+inline constexpr std::array<std::string_view, 8> kPictureFiles = {
+    "window.img", "CURSOR.img", "zuzulogo.img", "RED.img",
+    "BLUE.img",   "GREEN.img",  "YELLOW.img",   "BLANK.img",
 };
 
-// True when `directory` holds at least one of the data files, found without
-// regard to letter case as the game finds them.
+// True when `directory` holds at least one of the pictures as a regular
+// file, found without regard to letter case as the game finds them. A copy
+// that misses some still counts, so the game's own report names what is
+// missing rather than someone else's data being used.
 bool HoldsGameData(const std::filesystem::path& directory);
 
-// The directory to run in: `current` when it holds any data file (a partial
-// copy gives the game's own report for what is missing), else the first of
-// `installed` that does, else `current`.
-std::filesystem::path ChooseDataDirectory(const std::filesystem::path& current,
-                                          std::span<const std::filesystem::path> installed);
+// Where this build puts things, as it was configured.
+struct BuildLayout {
+  std::filesystem::path install_data;  // <datadir>/rolo-plumo of the configured prefix
+  std::filesystem::path build_tree;    // the build directory the program was made in
+  std::filesystem::path source_data;   // data/ of the source tree it was made from
+};
+BuildLayout ConfiguredLayout();
 
-// The installed data directories to look in: beside the executable
-// (<prefix>/bin/../share/rolo-plumo, so a moved install still works), then
-// the one the build was configured for.
-std::array<std::filesystem::path, 2> InstalledDataDirectories();
+// True when `file` lies inside the directory `directory` (after making both
+// absolute and resolving the links that exist).
+bool LiesInside(const std::filesystem::path& file, const std::filesystem::path& directory);
+
+// The directories to look in, in order: `current`; beside the executable
+// `exe`, <bin>/../share/rolo-plumo (so a moved prefix still works); the
+// configured install; and, only when `exe` lies inside the build tree, the
+// source tree's data (an installed program never reads a source tree).
+// Unknown places (an empty `current` or `exe`) and repeats are left out.
+std::vector<std::filesystem::path> DataDirectoryCandidates(const std::filesystem::path& current,
+                                                           const std::filesystem::path& exe,
+                                                           const BuildLayout& layout);
+
+// The first candidate that holds the game's data, or nothing.
+std::optional<std::filesystem::path> ChooseDataDirectory(
+    std::span<const std::filesystem::path> candidates);
+
+// "kwad: cannot find the game's data files (looked in A, B, C)"
+std::string NoDataMessage(std::span<const std::filesystem::path> candidates);
 
 }  // namespace app

@@ -29,20 +29,34 @@ void InstallCloseSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void EnterDataDirectory() {
+// Moves to the directory that holds the game's data. False, after saying
+// where it looked, when there is none: the game must not run elsewhere, where
+// it would leave an empty font file behind.
+bool EnterDataDirectory() {
   std::error_code error;
-  std::filesystem::path current = std::filesystem::current_path(error);
-  if (error) return;
-  auto installed = app::InstalledDataDirectories();
-  std::filesystem::path chosen = app::ChooseDataDirectory(current, installed);
-  if (chosen != current) std::filesystem::current_path(chosen, error);
+  const std::filesystem::path current = std::filesystem::current_path(error);  // empty if gone
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  const auto candidates = app::DataDirectoryCandidates(current, exe, app::ConfiguredLayout());
+  const auto chosen = app::ChooseDataDirectory(candidates);
+  if (!chosen) {
+    std::fprintf(stderr, "%s\n", app::NoDataMessage(candidates).c_str());
+    return false;
+  }
+  if (*chosen == current) return true;
+  std::filesystem::current_path(*chosen, error);
+  if (error) {
+    std::fprintf(stderr, "kwad: cannot enter the data directory %s: %s\n", chosen->c_str(),
+                 error.message().c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main() {
   InstallCloseSignals();
-  EnterDataDirectory();
+  if (!EnterDataDirectory()) return 1;
   std::string error;
   auto host = platform::sdl::SdlHost::Create(error);
   if (!host) {
