@@ -1,7 +1,9 @@
 #include "gfx/font.h"
 
+#include <cerrno>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "platform/fatal_error.h"
 #include "platform/files.h"
@@ -30,15 +32,19 @@ using platform::OpenStatus;
     default:
       break;
   }
-  platform::Fail(code, FaultSite::kLoadFont, static_cast<uint16_t>(opened.os_error));
+  platform::FailOnFile(code, FaultSite::kLoadFont, kFontFileName, opened.os_error);
 }
 
 // Read-write first; where that is refused, write-only, then read-only; a
 // missing file is created empty. A write-only handle opens but cannot be
-// read, which the read below reports.
-platform::OpenResult OpenFontFile(const platform::Files& files) {
+// read, which the read below reports; `refused_error` keeps why read-write
+// was refused, the true reason of that failure (the read's own, EBADF, says
+// nothing of the file).
+platform::OpenResult OpenFontFile(const platform::Files& files, int& refused_error) {
   platform::OpenResult opened = files.Open(kFontFileName, OpenMode::kReadWrite);
+  refused_error = 0;
   if (opened.status == OpenStatus::kDenied) {
+    refused_error = opened.os_error;
     opened = files.Open(kFontFileName, OpenMode::kWrite);
     if (opened.status == OpenStatus::kDenied) opened = files.Open(kFontFileName, OpenMode::kRead);
   }
@@ -51,17 +57,22 @@ platform::OpenResult OpenFontFile(const platform::Files& files) {
 }  // namespace
 
 void LoadFont(platform::Pc& pc, FontTable& font) {
-  platform::OpenResult opened = OpenFontFile(pc.files);
+  int refused_error = 0;
+  platform::OpenResult opened = OpenFontFile(pc.files, refused_error);
   if (opened.status != OpenStatus::kOk) FailOpen(opened);
 
-  // A short file fills only the start; bytes after the table are never read.
+  // A short file fills only the start, and is no failure; bytes after the
+  // table are never read.
   font.fill(0);
   const std::optional<std::size_t> got = opened.file.Read(std::span<uint8_t>(font));
   if (!got) {
-    const uint16_t detail = static_cast<uint16_t>(opened.file.last_error());
+    const int os_error = opened.file.last_error();
     opened.file.Close();
     font.fill(0);
-    platform::Fail(ErrorCode::kPathFileAccessError, FaultSite::kLoadFont, detail);
+    const auto detail = static_cast<uint16_t>(os_error);
+    const int reason_error = os_error == EBADF && refused_error != 0 ? refused_error : os_error;
+    throw platform::FatalError(ErrorCode::kPathFileAccessError, FaultSite::kLoadFont, detail,
+                               std::string(kFontFileName), platform::FileErrorText(reason_error));
   }
   opened.file.Close();
 }

@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/fatal_error.h"
@@ -32,7 +33,9 @@ namespace gfx {
 // would not fit. A block that claims more pixels than were loaded is refused
 // by the screen's block copy, which is handed exactly the N loaded bytes and
 // so never reads past them. Mode 2 and up draw nothing and so check neither.
-// The file is always closed before a failure is raised.
+// The file is always closed before a failure is raised. Every failure of the
+// file itself (not of the size, nor of the block's place on the screen) names
+// it: the system's reason, or how short or large it is.
 
 namespace {
 
@@ -42,7 +45,7 @@ using platform::OpenStatus;
 
 constexpr std::size_t kLengthOffset = 5;
 
-[[noreturn]] void FailOpen(const platform::OpenResult& opened) {
+[[noreturn]] void FailOpen(std::string_view name, const platform::OpenResult& opened) {
   ErrorCode code = ErrorCode::kFileNotFound;
   switch (opened.status) {
     case OpenStatus::kBadName:
@@ -60,16 +63,24 @@ constexpr std::size_t kLengthOffset = 5;
     default:
       break;
   }
-  platform::Fail(code, FaultSite::kDrawImageFile, static_cast<uint16_t>(opened.os_error));
+  platform::FailOnFile(code, FaultSite::kDrawImageFile, name, opened.os_error);
 }
 
 // Reads exactly out.size() bytes, or closes the file and fails with 54.
-void ReadExactly(platform::File& file, std::span<uint8_t> out) {
+// `before` bytes were read already; a read stops short only at the end of the
+// file, so a short one tells the file's size.
+void ReadExactly(std::string_view name, platform::File& file, std::span<uint8_t> out,
+                 std::size_t before) {
   const std::optional<std::size_t> got = file.Read(out);
   if (got && *got == out.size()) return;
-  const uint16_t detail = got ? 0 : static_cast<uint16_t>(file.last_error());
+  const int os_error = got ? 0 : file.last_error();
   file.Close();
-  platform::Fail(ErrorCode::kBadFileMode, FaultSite::kDrawImageFile, detail);
+  if (!got) {
+    platform::FailOnFile(ErrorCode::kBadFileMode, FaultSite::kDrawImageFile, name, os_error);
+  }
+  platform::FailOnFileContents(ErrorCode::kBadFileMode, FaultSite::kDrawImageFile, name,
+                               "file too short (" + std::to_string(before + *got) + " bytes, " +
+                                   std::to_string(before + out.size()) + " needed)");
 }
 
 }  // namespace
@@ -86,18 +97,20 @@ void DrawImageFile(platform::Pc& pc, std::string_view name, int16_t x, int16_t y
   }
 
   platform::OpenResult opened = pc.files.Open(name, platform::OpenMode::kRead);
-  if (opened.status != OpenStatus::kOk) FailOpen(opened);
+  if (opened.status != OpenStatus::kOk) FailOpen(name, opened);
   platform::File& file = opened.file;
 
   std::array<uint8_t, kImageHeaderBytes> header{};
-  ReadExactly(file, header);
+  ReadExactly(name, file, header, 0);
   const std::size_t data_bytes = platform::ReadWord(header, kLengthOffset);
   if (data_bytes > buffer.size()) {
     file.Close();
-    platform::Fail(ErrorCode::kSubscriptOutOfRange, FaultSite::kDrawImageFile);
+    platform::FailOnFileContents(ErrorCode::kSubscriptOutOfRange, FaultSite::kDrawImageFile, name,
+                                 "picture data too large (" + std::to_string(data_bytes) +
+                                     " bytes, room for " + std::to_string(buffer.size()) + ")");
   }
   const std::span<uint8_t> data(buffer.data(), data_bytes);
-  ReadExactly(file, data);
+  ReadExactly(name, file, data, header.size());
   file.Close();
 
   if (mode == 0) {

@@ -1,6 +1,9 @@
 #include "platform/fatal_error.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -47,8 +50,31 @@ std::string Describe(ErrorCode code, FaultSite site, uint16_t detail) {
 FatalError::FatalError(ErrorCode code, FaultSite site, uint16_t detail)
     : code_(code), site_(site), detail_(detail), what_(Describe(code, site, detail)) {}
 
+FatalError::FatalError(ErrorCode code, FaultSite site, uint16_t detail, std::string file,
+                       std::string file_reason)
+    : FatalError(code, site, detail) {
+  file_ = std::move(file);
+  file_reason_ = std::move(file_reason);
+}
+
 void Fail(ErrorCode code, FaultSite site, uint16_t detail) {
   throw FatalError(code, site, detail);
+}
+
+void FailOnFile(ErrorCode code, FaultSite site, std::string_view file, int os_error) {
+  const auto detail = static_cast<uint16_t>(os_error);
+  if (os_error == 0 || file.empty()) throw FatalError(code, site, detail);
+  throw FatalError(code, site, detail, std::string(file), FileErrorText(os_error));
+}
+
+void FailOnFileContents(ErrorCode code, FaultSite site, std::string_view file, std::string reason) {
+  throw FatalError(code, site, 0, std::string(file), std::move(reason));
+}
+
+std::string FileErrorText(int os_error) {
+  if (os_error == EWOULDBLOCK) return "locked by another program";
+  if (os_error == EINVAL) return "not a regular file";
+  return std::generic_category().message(os_error);
 }
 
 std::string FatalReportLine(const FatalError& error) {

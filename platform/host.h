@@ -38,6 +38,12 @@ class Host {
   virtual void StartTone(int frequency_hz, uint64_t duration_counts) = 0;
   virtual void StopTone() = 0;
 
+  // Called once, before the fatal-error report, when a file caused the
+  // failure: the file as the game named it and the reason in words ("No such
+  // file or directory"). The report does not name the file; a host that can
+  // say more names it here. The default says nothing.
+  virtual void ReportFileError(std::string_view /*file*/, std::string_view /*reason*/) {}
+
   // Text of the fatal-error report, as it is produced.
   virtual void WriteConsole(std::string_view text) = 0;
 

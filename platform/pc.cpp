@@ -86,6 +86,7 @@ std::string Pc::PollKey() {
 }
 
 int Pc::ReportFatal(const FatalError& error) {
+  if (!error.file().empty()) host_.ReportFileError(error.file(), error.file_reason());
   host_.WriteConsole(FatalReportLine(error));
   host_.WriteConsole(kHitAnyKey);
   keyboard.Clear();

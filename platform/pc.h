@@ -66,7 +66,8 @@ class Pc {
   void RequestClose() { closing_ = true; }
   bool closing() const { return closing_; }
 
-  // The fatal-error report: the line, "Hit any key to return to system", the
+  // The fatal-error report: the host told of the file at fault (if a file
+  // caused it), the line, "Hit any key to return to system", the
   // wait for a fresh key (or a close), a line break, the display restored.
   // Returns the exit status of a failed run, 1.
   int ReportFatal(const FatalError& error);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/fatal_error.h"
 #include "platform/headless/headless_host.h"
 #include "platform/number_text.h"
@@ -67,6 +72,66 @@ TEST(FatalError, ReportWaitsForAFreshKeyThenRestoresTheDisplay) {
             "\nFile not found in module KWAD     at address 0301:0002\n"
             "\nHit any key to return to system\n");
   EXPECT_TRUE(host.display_left());
+}
+
+// Records the hook and the report's text, in the order they come.
+class RecordingHost : public headless::HeadlessHost {
+ public:
+  void ReportFileError(std::string_view file, std::string_view reason) override {
+    calls.push_back("file " + std::string(file) + ": " + std::string(reason));
+  }
+  void WriteConsole(std::string_view text) override {
+    calls.push_back("console " + std::string(text));
+    HeadlessHost::WriteConsole(text);
+  }
+  std::vector<std::string> calls;
+};
+
+TEST(FatalError, AFileAtFaultIsNamedToTheHostOnceBeforeTheReport) {
+  RecordingHost host;
+  Pc pc(host);
+  pc.RequestClose();  // no key wait
+  pc.ReportFatal(FatalError(ErrorCode::kFileNotFound, FaultSite::kDrawImageFile, 2, "RED.img",
+                            "No such file or directory"));
+  ASSERT_EQ(host.calls.size(), 4u);
+  EXPECT_EQ(host.calls[0], "file RED.img: No such file or directory");
+  EXPECT_EQ(host.calls[1], "console \nFile not found in module KWAD     at address 0301:0002\n");
+  // The report itself is the same with or without a file.
+  EXPECT_EQ(host.console(),
+            "\nFile not found in module KWAD     at address 0301:0002\n"
+            "\nHit any key to return to system\n");
+
+  RecordingHost plain;
+  Pc other(plain);
+  other.RequestClose();
+  other.ReportFatal(FatalError(ErrorCode::kIllegalFunctionCall, FaultSite::kMouseCall));
+  EXPECT_EQ(plain.calls.front().rfind("console ", 0), 0u) << plain.calls.front();
+}
+
+TEST(FatalError, FailOnFileNamesTheFileWithTheSystemsReason) {
+  const auto thrown = [](auto fail) -> FatalError {
+    try {
+      fail();
+    } catch (const FatalError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "nothing thrown";
+    return FatalError(ErrorCode::kIllegalFunctionCall, FaultSite::kUnknown);
+  };
+  const FatalError missing = thrown(
+      [] { FailOnFile(ErrorCode::kFileNotFound, FaultSite::kDrawImageFile, "RED.img", ENOENT); });
+  EXPECT_EQ(missing.detail(), ENOENT);
+  EXPECT_EQ(missing.file(), "RED.img");
+  EXPECT_EQ(missing.file_reason(), "No such file or directory");
+  // No error number, no reason to give: nothing is named.
+  const FatalError unknown =
+      thrown([] { FailOnFile(ErrorCode::kPathNotFound, FaultSite::kLoadFont, "system1.fnt", 0); });
+  EXPECT_EQ(unknown.detail(), 0);
+  EXPECT_EQ(unknown.file(), "");
+  // Files::Open's own refusals in words of their own.
+  EXPECT_EQ(FileErrorText(EWOULDBLOCK), "locked by another program");
+  EXPECT_EQ(FileErrorText(EINVAL), "not a regular file");
+  EXPECT_EQ(FileErrorText(EACCES), "Permission denied");
 }
 
 TEST(NumberText, BlankOrMinusThenTheDigits) {
