@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -128,6 +129,33 @@ TEST(DataFiles, FontHasBlankControlCodesAndASpacingColumn) {
   int ink = 0;
   for (int i = 35 * 'A'; i < 35 * ('A' + 1); ++i) ink += font[i];
   EXPECT_GT(ink, 0);
+}
+
+// Lower case fills the x-height, rows 1..5, so that a letter left four rows
+// tall (doubled "game" read as "gone") is caught; i and j keep their dots on
+// row 0 above a gap. No two printable glyphs may be the same shape.
+TEST(DataFiles, FontLowerCaseFillsItsXHeightAndGlyphsAreDistinct) {
+  const std::vector<uint8_t> font = test_support::ReadBytes(kDataDir / "system1.fnt");
+  ASSERT_EQ(font.size(), static_cast<size_t>(make_data::kFontFileBytes));
+  const auto row_has_ink = [&](int glyph, int row) {
+    for (int c = 0; c < 5; ++c) {
+      if (font[static_cast<size_t>(35 * glyph + 5 * row + c)] != 0) return true;
+    }
+    return false;
+  };
+  for (int k = 'a'; k <= 'z'; ++k) {
+    if (k != 'i' && k != 'j') {
+      EXPECT_TRUE(row_has_ink(k, 1)) << "'" << static_cast<char>(k) << "' stops below row 1";
+    }
+    EXPECT_TRUE(row_has_ink(k, 5)) << "'" << static_cast<char>(k) << "' stops above row 5";
+  }
+  const auto glyph_at = [&](int k) { return font.begin() + 35 * k; };
+  for (int a = '!'; a <= '~'; ++a) {
+    for (int b = a + 1; b <= '~'; ++b) {
+      EXPECT_FALSE(std::equal(glyph_at(a), glyph_at(a) + 35, glyph_at(b)))
+          << "'" << static_cast<char>(a) << "' and '" << static_cast<char>(b) << "' look the same";
+    }
+  }
 }
 
 }  // namespace
