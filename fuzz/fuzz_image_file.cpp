@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const platform::Screen::Pixels kBefore = Pattern();
   platform::headless::HeadlessHost host;
   platform::Pc pc(host, kwad_fuzz::ScratchDir());
-  pc.screen.pixels() = kBefore;
+  pc.screen.WritablePixels() = kBefore;
   try {
     gfx::DrawImageFile(pc, kName, x, y, buffer_size, mode);
   } catch (const platform::FatalError&) {

@@ -20,13 +20,13 @@ int ColourIndex(int colour) {
 }  // namespace
 
 void Screen::Plot(int x, int y, int colour) {
-  if (OnScreen(x, y)) pixels_[y * kScreenWidth + x] = static_cast<uint8_t>(colour & 0xFF);
+  if (OnScreen(x, y)) Put(x, y, static_cast<uint8_t>(colour & 0xFF));
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2, int colour, LineKind kind) {
   const uint8_t c = static_cast<uint8_t>(ColourIndex(colour));
   auto put = [&](int x, int y) {
-    if (OnScreen(x, y)) pixels_[y * kScreenWidth + x] = c;
+    if (OnScreen(x, y)) Put(x, y, c);
   };
   if (kind == LineKind::kLine) {
     // Bresenham, both end points included.
@@ -47,7 +47,9 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, LineKind kind) {
   if (kind == LineKind::kFilledBox) {
     const int x0 = std::max(left, 0), x9 = std::min(right, kScreenWidth - 1);
     for (int y = std::max(top, 0); y <= std::min(bottom, kScreenHeight - 1); ++y) {
-      for (int x = x0; x <= x9; ++x) pixels_[y * kScreenWidth + x] = c;
+      if (x0 > x9) break;
+      std::fill_n(&pixels_[y * kScreenWidth + x0], x9 - x0 + 1, c);
+      changes_.Mark(y, x0, x9);
     }
     return;
   }
@@ -81,6 +83,7 @@ void Screen::Copy(int x, int y, std::span<const uint8_t> block, CopyAction actio
   }
   std::size_t at = kBlockHeaderBytes;
   for (int row = 0; row < height; ++row) {
+    changes_.Mark(y + row, x, x + width - 1);
     uint8_t* out = &pixels_[(y + row) * kScreenWidth + x];
     for (int col = 0; col < width; ++col, ++at) {
       const uint8_t p = block[at];

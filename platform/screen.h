@@ -3,9 +3,11 @@
 // Drawing is clipped pixel by pixel; block copies are not clipped and must
 // lie wholly on the screen (error 5 otherwise).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "platform/hardware.h"
 #include "platform/image_block.h"
@@ -19,13 +21,43 @@ enum class CopyAction : int { kOr = 0, kAnd = 1, kInverted = 2, kCopy = 3, kXor 
 
 inline constexpr int kDefaultForeground = 15;
 
+// The pixels of one row written since the changes were last taken:
+// columns first..last, none when first > last.
+struct RowSpan {
+  int16_t first = kScreenWidth;
+  int16_t last = -1;
+  bool empty() const { return first > last; }
+  bool operator==(const RowSpan&) const = default;
+};
+
+// What was written to the screen, row by row. A window shows only these
+// places again, so a frame that changed two cells costs two cells.
+struct ScreenChanges {
+  std::array<RowSpan, kScreenHeight> rows{};
+  bool any = false;
+
+  void Mark(int y, int first_x, int last_x) {
+    RowSpan& row = rows[static_cast<size_t>(y)];
+    row.first = static_cast<int16_t>(std::min<int>(row.first, first_x));
+    row.last = static_cast<int16_t>(std::max<int>(row.last, last_x));
+    any = true;
+  }
+  void MarkAll() {
+    rows.fill({0, kScreenWidth - 1});
+    any = true;
+  }
+};
+
 class Screen {
  public:
   using Pixels = std::array<uint8_t, kScreenPixels>;
 
   Screen() { Clear(); }
 
-  void Clear() { pixels_.fill(0); }
+  void Clear() {
+    pixels_.fill(0);
+    changes_.MarkAll();
+  }
 
   // Writes the colour's low 8 bits; a point off the screen is ignored.
   void Plot(int x, int y, int colour);
@@ -45,10 +77,24 @@ class Screen {
 
   uint8_t At(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
   const Pixels& pixels() const { return pixels_; }
-  Pixels& pixels() { return pixels_; }
+  // Writing through this counts as changing every pixel.
+  Pixels& WritablePixels() {
+    changes_.MarkAll();
+    return pixels_;
+  }
+
+  // The places written since the last call, and a fresh start.
+  ScreenChanges TakeChanges() { return std::exchange(changes_, ScreenChanges{}); }
+  bool changed() const { return changes_.any; }
 
  private:
+  void Put(int x, int y, uint8_t colour) {
+    pixels_[y * kScreenWidth + x] = colour;
+    changes_.Mark(y, x, x);
+  }
+
   Pixels pixels_;
+  ScreenChanges changes_;
 };
 
 }  // namespace platform

@@ -42,8 +42,11 @@ KeyDown KeypadCursorKey(HostKey key) {
 
 KeyDown ReadKeyDown(HostKey key, KeyModifiers modifiers) {
   const bool enter = key.kind == Kind::kEnter || key.kind == Kind::kKeypadEnter;
-  if (key.kind == Kind::kFunction && key.number == 11) return {KeyRole::kHost};
-  if (enter && modifiers.alt) return {KeyRole::kHost};
+  if (key.kind == Kind::kFunction && key.number == 11) return {KeyRole::kFullscreen};
+  if (enter && modifiers.alt) return {KeyRole::kFullscreen};
+  if (key.kind == Kind::kCharacter && key.character == U'm' && modifiers.ctrl && !modifiers.alt) {
+    return {KeyRole::kMute};
+  }
 
   switch (key.kind) {
     case Kind::kCharacter:
@@ -103,9 +106,10 @@ KeyDown ReadKeyDown(HostKey key, KeyModifiers modifiers) {
 KeyInput::Step KeyInput::KeyDown(HostKey key, KeyModifiers modifiers, Keyboard& keyboard) {
   const platform::sdl::KeyDown down = ReadKeyDown(key, modifiers);
   Step step;
-  if (down.role == KeyRole::kHost) {
+  if (down.role == KeyRole::kFullscreen || down.role == KeyRole::kMute) {
     alt_waiting_ = false;  // it was the host's Alt
-    step.toggle_fullscreen = true;
+    step.toggle_fullscreen = down.role == KeyRole::kFullscreen;
+    step.toggle_mute = down.role == KeyRole::kMute;
     return step;
   }
   if (down.role == KeyRole::kAlt) {

@@ -55,11 +55,12 @@ struct KeyModifiers {
 };
 
 enum class KeyRole {
-  kHost,       // Alt+Enter or F11: the host's fullscreen switch, never the PC's
-  kCode,       // a key the BIOS stores (KeyDown::code)
-  kText,       // a character: the text input event that follows brings it
-  kAlt,        // Alt: a press of its own, unless it begins Alt+Enter
-  kPressOnly,  // a press that stores nothing: Shift, Ctrl, the locks, keys the PC lacks
+  kFullscreen,  // Alt+Enter or F11: the host's fullscreen switch, never the PC's
+  kMute,        // Ctrl+M: the host's sound switch, never the PC's
+  kCode,        // a key the BIOS stores (KeyDown::code)
+  kText,        // a character: the text input event that follows brings it
+  kAlt,         // Alt: a press of its own, unless it begins Alt+Enter
+  kPressOnly,   // a press that stores nothing: Shift, Ctrl, the locks, keys the PC lacks
 };
 
 struct KeyDown {
@@ -78,6 +79,7 @@ class KeyInput {
  public:
   struct Step {
     bool toggle_fullscreen = false;
+    bool toggle_mute = false;
     bool pressed = false;  // a press reached the keyboard
   };
   Step KeyDown(HostKey key, KeyModifiers modifiers, Keyboard& keyboard);

@@ -8,30 +8,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <span>
+#include <optional>
+#include <vector>
 
 #include "platform/hardware.h"
-#include "platform/palette.h"
 #include "platform/pc.h"
-#include "platform/pointer.h"
 #include "platform/sdl/host_clock.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/press_hold.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/text_console.h"
-#include "platform/sdl/tone_synth.h"
 #include "platform/sdl/viewport.h"
+#include "platform/sdl/x11_link.h"
 
 namespace platform::sdl {
 
 namespace {
 
 constexpr char kTitle[] = "Rolo Plumo";
-constexpr int kAudioRate_hz = 48000;
-constexpr int kAudioBufferSamples = 512;  // about 11 ms of latency
+constexpr char kMutedTitle[] = "Rolo Plumo (muted)";
 // The longest sleep of a wait that has no deadline of its own, so a signal
 // is noticed soon even if it did not interrupt the sleep.
 constexpr uint64_t kIdleSlice_ms = 100;
+// SDL is pumped when the X connection has something to read, and also this
+// often, for what reaches SDL some other way (an input method over D-Bus).
+constexpr uint64_t kQuietPumpInterval_ms = 250;
 
 std::atomic<bool> g_close_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -51,13 +54,11 @@ double UnixSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::array<uint32_t, 256> BuildColours() {
-  std::array<uint32_t, 256> colours{};
-  for (size_t i = 0; i < colours.size(); ++i) {
-    Rgb8 c = ToRgb8(kDefaultPalette[i]);
-    colours[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-  }
-  return colours;
+// The window surface is drawn straight into when its pixels are 32-bit
+// 0xXXRRGGBB, as they are on any usual X server; else through a copy.
+bool TakesOurPixels(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
 // Counts of what the host did, written once a second to the file named by
@@ -76,25 +77,18 @@ struct Stats {
 
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  Size texture_size;
-  std::array<uint32_t, 256> colours = BuildColours();
+  std::optional<X11Link> x11;
+  Presenter presenter;
+  SDL_Surface* shadow = nullptr;  // for a window surface of other pixels
+  Size layout;                    // the part of the window surface that shows
+  Size window_units;              // the window's size as its events count
+  bool layout_stale = true;
 
-  SDL_AudioDeviceID audio = 0;
-  ToneSynth synth{kAudioRate_hz};  // touched by the audio thread: lock the device
-
+  SdlSpeaker speaker;
   HostClock clock{0, 1, 0};
   uint64_t next_present_perf = 0;
+  uint64_t next_pump_perf = 0;
 
-  // What the window shows, and what it was made from: most frames change
-  // nothing, and comparing costs less than composing.
-  Screen::Pixels shown{};
-  Screen::Pixels shown_screen{};
-  bool shown_pointer = false;
-  int shown_x = 0;
-  int shown_y = 0;
-  bool dirty = true;  // draw the next frame even if nothing changed (resize, expose, text)
   TextConsole console;
   // A tap within one wait stays down until the program has run once.
   PressHold buttons;
@@ -103,31 +97,25 @@ struct SdlHost::Impl {
 
   ~Impl();
   uint64_t Now() const { return SDL_GetPerformanceCounter(); }
+  uint64_t NowMs() const { return MulDiv(Now(), 1000, clock.perf_hz()); }
   bool OpenWindow(std::string& error);
-  void OpenAudio();
   void CloseWindow();
 
   bool HandleEvent(const SDL_Event& event, Pc& pc);
-  bool DrainEvents(Pc& pc, bool pump);
+  bool ServiceEvents(Pc& pc, bool pump);
+  bool Pending() const { return !x11 || x11->Queued() || Now() >= next_pump_perf; }
   void PumpUntil(uint64_t deadline_perf, Pc& pc, bool stop_on_input);
   void PresentIfDue(Pc& pc);
   void Present(Pc& pc);
-  void Draw();
+  void UpdateLayout();
   void MovePointer(int window_x, int window_y, Pc& pc);
   void ToggleFullscreen();
+  void ToggleMute();
   void ReportStats();
 };
 
 SdlHost::Impl::~Impl() {
-  if (audio != 0) {
-    // Let a tone still sounding fade out rather than cut off with a click.
-    SDL_LockAudioDevice(audio);
-    bool sounding = synth.sounding();
-    synth.Stop();
-    SDL_UnlockAudioDevice(audio);
-    if (sounding) SDL_Delay(5);
-    SDL_CloseAudioDevice(audio);
-  }
+  speaker.Shutdown();  // before SDL goes
   CloseWindow();
   if (stats.file != nullptr) std::fclose(stats.file);
   SDL_Quit();
@@ -140,77 +128,70 @@ bool SdlHost::Impl::OpenWindow(std::string& error) {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
   }
   Size size = InitialWindowSize(usable.w, usable.h);
-  // Hidden until the renderer is made: an OpenGL renderer has SDL replace the
-  // window with one of its own, and only that one should ever show.
+  // Hidden until its surface is made: where SDL makes the surface with a
+  // renderer it may replace the window, and only the final one should show.
   window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (window == nullptr) {
+  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
     error = SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight * 6 / 5);
-  // No vsync: frames are paced by the clock, and a present must never block.
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) {
-    error = SDL_GetError();
-    return false;
-  }
   SDL_ShowWindow(window);
-  SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn into the screen
+  SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn over the screen
   SDL_StartTextInput();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  x11 = X11Link::Of(window);
   return true;
 }
 
 void SdlHost::Impl::CloseWindow() {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (shadow != nullptr) SDL_FreeSurface(shadow);
   if (window != nullptr) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
+  shadow = nullptr;
   window = nullptr;
+  x11.reset();
 }
 
-void SdlHost::Impl::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the game runs on silently
-  SDL_AudioSpec want{};
-  want.freq = kAudioRate_hz;
-  want.format = AUDIO_F32SYS;
-  want.channels = 1;
-  want.samples = kAudioBufferSamples;
-  want.userdata = this;
-  want.callback = [](void* user, Uint8* stream, int len) {
-    auto* self = static_cast<Impl*>(user);
-    self->synth.Render(std::span<float>(reinterpret_cast<float*>(stream),
-                                        static_cast<size_t>(len) / sizeof(float)));
-  };
-  SDL_AudioSpec have{};
-  // No changes allowed: SDL converts if the device differs, so the samples
-  // are made at exactly this rate.
-  audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio != 0) SDL_PauseAudioDevice(audio, 0);
+// The window's size as the server has it: SDL's own idea can be the whole
+// screen for a fullscreen that no window manager granted.
+void SdlHost::Impl::UpdateLayout() {
+  layout_stale = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  layout = {surface->w, surface->h};
+  window_units = {w, h};
+  if (x11) {
+    if (std::optional<Size> real = x11->RealSize()) {
+      // On X11 events count in the server's pixels, as the surface does.
+      layout = {std::min(real->w, surface->w), std::min(real->h, surface->h)};
+      window_units = layout;
+    }
+  }
+  presenter.Invalidate();
 }
 
 void SdlHost::Impl::MovePointer(int window_x, int window_y, Pc& pc) {
-  if (window == nullptr || renderer == nullptr) return;
-  int window_w = 0, window_h = 0, out_w = 0, out_h = 0;
-  SDL_GetWindowSize(window, &window_w, &window_h);
-  SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-  if (window_w <= 0 || window_h <= 0) return;
-  // Events come in window units; the picture is laid out in drawable pixels.
-  int x = static_cast<int>(static_cast<long long>(window_x) * out_w / window_w);
-  int y = static_cast<int>(static_cast<long long>(window_y) * out_h / window_h);
-  DriverPoint p = WindowToDriver(x, y, DestinationRect(out_w, out_h));
+  if (window == nullptr) return;
+  if (layout_stale) UpdateLayout();
+  if (window_units.w <= 0 || window_units.h <= 0) return;
+  // Events come in window units; the picture is laid out in pixels.
+  int x = static_cast<int>(static_cast<long long>(window_x) * layout.w / window_units.w);
+  int y = static_cast<int>(static_cast<long long>(window_y) * layout.h / window_units.h);
+  DriverPoint p = WindowToDriver(x, y, DestinationRect(layout.w, layout.h));
   pc.mouse.MoveTo(p.x, p.y);
 }
 
 void SdlHost::Impl::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  dirty = true;
+  layout_stale = true;
+}
+
+void SdlHost::Impl::ToggleMute() {
+  speaker.set_muted(!speaker.muted());
+  SDL_SetWindowTitle(window, speaker.muted() ? kMutedTitle : kTitle);
 }
 
 // Returns true for input that ends a pause or a key wait.
@@ -225,7 +206,8 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
         return true;
       }
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) key_input.FocusLost();
-      dirty = true;  // resized, exposed, restored: draw again
+      // Resized, exposed, restored: lay out and draw again.
+      layout_stale = true;
       return false;
     case SDL_MOUSEMOTION:
       MovePointer(event.motion.x, event.motion.y, pc);
@@ -247,7 +229,10 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
       KeyInput::Step step =
           key_input.KeyDown(HostKeyFromSdl(event.key.keysym.sym),
                             KeyModifiersFromSdl(event.key.keysym.mod), pc.keyboard);
-      if (step.toggle_fullscreen && event.key.repeat == 0) ToggleFullscreen();
+      if (event.key.repeat == 0) {
+        if (step.toggle_fullscreen) ToggleFullscreen();
+        if (step.toggle_mute) ToggleMute();
+      }
       return step.pressed;
     }
     case SDL_KEYUP:
@@ -259,10 +244,13 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
   }
 }
 
-// Handles the events waiting; with `pump` false only those SDL has already
-// read from the display connection (an SDL wait has just read it).
-bool SdlHost::Impl::DrainEvents(Pc& pc, bool pump) {
-  if (pump) SDL_PumpEvents();
+// Handles the events SDL holds, after reading the display connection when
+// `pump` says there may be more.
+bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump) {
+  if (pump) {
+    SDL_PumpEvents();
+    next_pump_perf = Now() + MulDiv(kQuietPumpInterval_ms, clock.perf_hz(), 1000);
+  }
   bool input = false;
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -275,17 +263,24 @@ bool SdlHost::Impl::DrainEvents(Pc& pc, bool pump) {
   return input;
 }
 
-// Sleeps in SDL_WaitEventTimeout until the deadline, handling every event
-// and drawing each frame that falls due on the way.
+// Sleeps until the deadline, handling input as it comes and drawing each
+// frame that falls due on the way. On X11 the sleep is a poll of the
+// connection, so a quiet frame costs one wake-up and no event pump.
 void SdlHost::Impl::PumpUntil(uint64_t deadline_perf, Pc& pc, bool stop_on_input) {
   const uint64_t hz = clock.perf_hz();
+  bool readable = false;
   for (;;) {
-    bool input = DrainEvents(pc, false);
+    bool input = ServiceEvents(pc, x11 && (readable || Pending()));
     if (pc.closing() || (stop_on_input && input)) return;
     PresentIfDue(pc);
     uint64_t now = Now();
     if (now >= deadline_perf) return;
     uint64_t wake = std::min(deadline_perf, next_present_perf);
+    if (x11) {
+      wake = std::min(wake, std::max(next_pump_perf, now));
+      readable = x11->WaitReadable(static_cast<long long>(MulDiv(wake - now, 1000000000, hz)));
+      continue;
+    }
     uint64_t wait_ms = wake > now ? (MulDiv(wake - now, 1000, hz) + 1) : 1;
     wait_ms = std::min(wait_ms, kIdleSlice_ms);
     SDL_Event event;
@@ -304,71 +299,47 @@ void SdlHost::Impl::PresentIfDue(Pc& pc) {
 }
 
 void SdlHost::Impl::Present(Pc& pc) {
-  if (renderer == nullptr) return;
-  const bool pointer = pc.mouse.pointer_shown();
-  const bool moved = pointer && (pc.mouse.x() != shown_x || pc.mouse.y() != shown_y);
-  if (!dirty && pointer == shown_pointer && !moved && pc.screen.pixels() == shown_screen) return;
-  shown_screen = pc.screen.pixels();
-  shown_pointer = pointer;
-  shown_x = pc.mouse.x();
-  shown_y = pc.mouse.y();
-  shown = ComposeDisplay(pc.screen, pc.mouse);
-  if (!console.empty()) console.DrawOver(shown);
-  dirty = false;
-  Draw();
+  if (window == nullptr) return;
+  if (layout_stale) UpdateLayout();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  SDL_Surface* target = surface;
+  if (!TakesOurPixels(surface)) {
+    if (shadow == nullptr || shadow->w != surface->w || shadow->h != surface->h) {
+      if (shadow != nullptr) SDL_FreeSurface(shadow);
+      shadow =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      presenter.Invalidate();
+    }
+    if (shadow == nullptr) return;
+    target = shadow;
+  }
+  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.x() / 2, pc.mouse.y()};
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const std::vector<Rect>& updated =
+      presenter.Present(pc.screen.pixels(), pc.screen.TakeChanges(), pointer, console,
+                        {static_cast<uint32_t*>(target->pixels), target->pitch / 4,
+                         std::min(layout.w, target->w), std::min(layout.h, target->h)});
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (updated.empty()) return;
+  std::array<SDL_Rect, 8> rects{};
+  std::vector<SDL_Rect> many;
+  SDL_Rect* out = rects.data();
+  if (updated.size() > rects.size()) {
+    many.resize(updated.size());
+    out = many.data();
+  }
+  for (size_t i = 0; i < updated.size(); ++i) {
+    out[i] = {updated[i].x, updated[i].y, updated[i].w, updated[i].h};
+    if (target == shadow) SDL_BlitSurface(shadow, &out[i], surface, &out[i]);
+  }
+  SDL_UpdateWindowSurfaceRects(window, out, static_cast<int>(updated.size()));
   ++stats.presents;
   if (stats.file != nullptr && !stats.first_present_logged) {
     std::fprintf(stats.file, "first_present_unix_s %.6f\n", UnixSeconds());
     std::fflush(stats.file);
     stats.first_present_logged = true;
   }
-}
-
-// The screen is enlarged by whole numbers n x m with nearest-neighbour into
-// a texture at least as big as the 4:3 rectangle, then shrunk linearly into
-// it by less than one step: pixels stay sharp, rows and columns stay even.
-void SdlHost::Impl::Draw() {
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-  Rect rect = DestinationRect(out_w, out_h);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  if (rect.w > 0 && rect.h > 0) {
-    Size scale = TextureScale(rect);
-    Size wanted{kScreenWidth * scale.w, kScreenHeight * scale.h};
-    if (texture == nullptr || !(wanted == texture_size)) {
-      if (texture != nullptr) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  wanted.w, wanted.h);
-      texture_size = wanted;
-      if (texture != nullptr) {
-        bool exact = wanted.w == rect.w && wanted.h == rect.h;
-        SDL_SetTextureScaleMode(texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-      }
-    }
-    void* data = nullptr;
-    int pitch = 0;
-    if (texture != nullptr && SDL_LockTexture(texture, nullptr, &data, &pitch) == 0) {
-      auto* base = static_cast<uint8_t*>(data);
-      for (int y = 0; y < kScreenHeight; ++y) {
-        auto* first = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y * scale.h) * pitch);
-        const uint8_t* src = &shown[static_cast<size_t>(y) * kScreenWidth];
-        uint32_t* out = first;
-        for (int x = 0; x < kScreenWidth; ++x) {
-          uint32_t colour = colours[src[x]];
-          for (int i = 0; i < scale.w; ++i) *out++ = colour;
-        }
-        for (int r = 1; r < scale.h; ++r) {
-          std::copy_n(reinterpret_cast<uint8_t*>(first), static_cast<size_t>(wanted.w) * 4,
-                      base + static_cast<size_t>(y * scale.h + r) * pitch);
-        }
-      }
-      SDL_UnlockTexture(texture);
-      SDL_Rect dest{rect.x, rect.y, rect.w, rect.h};
-      SDL_RenderCopy(renderer, texture, nullptr, &dest);
-    }
-  }
-  SDL_RenderPresent(renderer);
 }
 
 void SdlHost::Impl::ReportStats() {
@@ -402,19 +373,21 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  // X11 takes the window surface as shared memory: no OpenGL stack (its
+  // threads, its memory, a texture enlarged and shrunk again) is needed.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto impl = std::make_unique<Impl>();
   if (!impl->OpenWindow(error)) return nullptr;  // ~Impl shuts SDL down
-  impl->OpenAudio();
   uint64_t start = SDL_GetPerformanceCounter();
   impl->clock = HostClock(start, SDL_GetPerformanceFrequency(), StartCounts());
   impl->next_present_perf = start;
+  impl->next_pump_perf = start;
   if (const char* path = std::getenv("KWAD_SDL_STATS"); path != nullptr && *path != '\0') {
     impl->stats.file = std::fopen(path, "w");
     impl->stats.start_perf = start;
-    SDL_RendererInfo info{};
-    if (impl->stats.file != nullptr && SDL_GetRendererInfo(impl->renderer, &info) == 0) {
-      std::fprintf(impl->stats.file, "renderer %s audio %s\n", info.name,
-                   impl->audio != 0 ? SDL_GetCurrentAudioDriver() : "none");
+    if (impl->stats.file != nullptr) {
+      std::fprintf(impl->stats.file, "renderer surface audio on-demand video %s\n",
+                   std::string(driver).c_str());
     }
   }
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
@@ -448,7 +421,7 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
   Impl& host = *impl_;
   host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
   pc.mouse.SetButtons(host.buttons.down);
-  host.DrainEvents(pc, false);
+  host.ServiceEvents(pc, host.x11 && host.Pending());
   if (pc.closing()) return;
   if (host.window == nullptr) {
     // The display is gone; only a close or a signal can still matter.
@@ -486,31 +459,23 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
       break;
     }
   }
+  host.speaker.Idle(host.NowMs());
   host.ReportStats();
 }
 
 void SdlHost::StartTone(int frequency_hz, uint64_t duration_counts) {
-  Impl& host = *impl_;
-  if (host.audio == 0) return;
-  int64_t samples = CountsToSamples(duration_counts, kAudioRate_hz);
-  SDL_LockAudioDevice(host.audio);
-  host.synth.Start(frequency_hz, samples);
-  SDL_UnlockAudioDevice(host.audio);
+  impl_->speaker.Start(frequency_hz, duration_counts, impl_->NowMs());
 }
 
 void SdlHost::StopTone() {
-  Impl& host = *impl_;
-  if (host.audio == 0) return;
-  SDL_LockAudioDevice(host.audio);
-  host.synth.Stop();
-  SDL_UnlockAudioDevice(host.audio);
+  impl_->speaker.Stop();
 }
 
 void SdlHost::WriteConsole(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
   impl_->console.Write(text);
-  impl_->dirty = true;
+  impl_->presenter.Invalidate();
 }
 
 void SdlHost::LeaveDisplayMode() {

@@ -24,20 +24,16 @@ Rect DestinationRect(int window_w, int window_h) {
 
 DriverPoint WindowToDriver(int x, int y, const Rect& rect) {
   if (rect.w <= 0 || rect.h <= 0) return {};
-  // Floor division for points left of or above the rectangle, then clamp.
+  // The pixel whose span holds the offset: the last i with
+  // floor(i * extent / pixels) <= offset, as the picture is drawn.
   auto to_pixel = [](int offset, int extent, int pixels) {
     if (offset < 0) return 0;
-    int pixel = static_cast<int>(static_cast<long long>(offset) * pixels / extent);
-    return std::min(pixel, pixels - 1);
+    long long pixel = ((static_cast<long long>(offset) + 1) * pixels - 1) / extent;
+    return static_cast<int>(std::min<long long>(pixel, pixels - 1));
   };
   int x_px = to_pixel(x - rect.x, rect.w, kScreenWidth);
   int y_px = to_pixel(y - rect.y, rect.h, kScreenHeight);
   return {x_px * 2, y_px};
-}
-
-Size TextureScale(const Rect& rect) {
-  auto factor = [](int extent, int pixels) { return std::max(1, (extent + pixels - 1) / pixels); };
-  return {factor(rect.w, kScreenWidth), factor(rect.h, kScreenHeight)};
 }
 
 Size InitialWindowSize(int usable_w, int usable_h) {

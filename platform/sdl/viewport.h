@@ -32,14 +32,9 @@ struct Size {
 // Empty for an empty window.
 Rect DestinationRect(int window_w, int window_h);
 
-// The driver position under the window pixel (x, y): the screen pixel the
-// point falls on, x doubled; points outside the rectangle clamp to its edge.
+// The driver position under the window pixel (x, y): the screen pixel drawn
+// there (see scaler.h), x doubled; points outside the rectangle clamp to its edge.
 DriverPoint WindowToDriver(int x, int y, const Rect& rect);
-
-// The whole-number factors by which the screen is enlarged before the final
-// scale to `rect`: the smallest that make it at least as big in each
-// direction, so the final scale only ever shrinks (by less than one step).
-Size TextureScale(const Rect& rect);
 
 // The first window size: the largest of 640 x 480, 960 x 720 and 1280 x 960
 // that fits the usable desktop area, else the smallest.

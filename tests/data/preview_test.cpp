@@ -100,7 +100,7 @@ TEST_F(DataPreviewTest, BoardIsTheReplaysFirstBoardWithItsLargestGroupOutlined) 
   platform::Screen expected;
   const IndexedPng golden = ReadIndexedPng(kFirstBoardGolden);
   ASSERT_EQ(golden.indices.size(), expected.pixels().size());
-  std::copy(golden.indices.begin(), golden.indices.end(), expected.pixels().begin());
+  std::copy(golden.indices.begin(), golden.indices.end(), expected.WritablePixels().begin());
   // A cell's outline is the white 19 x 17 box at its origin, on a 20 x 18
   // pitch from (1, 12).
   for (const auto& [column, row] : group) {

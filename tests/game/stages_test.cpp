@@ -350,7 +350,7 @@ TEST(RoundEndTest, BannersPausesAndPhases) {
     rig.run.font_table.fill(1);  // every glyph solid ink
     rig.run.round_phase = c.phase_before;
     rig.run.score = 12500;
-    rig.pc.screen.pixels().fill(7);
+    rig.pc.screen.WritablePixels().fill(7);
     int pause_polls = 0;
     FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
       if (kind != WaitKind::kPauseTick) return;

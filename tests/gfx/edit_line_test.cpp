@@ -68,7 +68,7 @@ class EditLineTest : public GfxTest {
   // 'c' the cursor, 'x' the cursor over ink.
   static std::vector<std::string> FieldArt(const platform::Screen::Pixels& pixels, int w = 30) {
     platform::Screen screen;
-    screen.pixels() = pixels;
+    screen.WritablePixels() = pixels;
     return Art(screen, 10, 20, w, 9, {{15, 'W'}, {kCursorColour, 'c'}, {15 ^ kCursorColour, 'x'}});
   }
   std::vector<std::string> FieldArt() const { return FieldArt(pc_.screen.pixels()); }

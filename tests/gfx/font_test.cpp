@@ -160,7 +160,7 @@ TEST_F(DrawTextTest, DoubleSizeDrawsTwoByTwoSquaresAndAdvances) {
 }
 
 TEST_F(DrawTextTest, OnlyInkIsDrawn) {
-  pc_.screen.pixels().fill(3);
+  pc_.screen.WritablePixels().fill(3);
   int16_t x = 0;
   DrawText(pc_.screen, font_, "A", x, 0, 14, 0, 0);
   EXPECT_EQ(pc_.screen.At(0, 0), 3);  // a background pixel of the glyph

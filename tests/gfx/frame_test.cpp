@@ -33,7 +33,7 @@ class FrameTest : public GfxTest {
     s.Line(9, 25, 9, 40, kBottom, platform::LineKind::kFilledBox);
     s.Line(30, 25, 38, 40, kBottomRight, platform::LineKind::kFilledBox);
     gfx::CutFrameSprites(s, sprites_);
-    s.pixels().fill(kBackdrop);
+    s.WritablePixels().fill(kBackdrop);
   }
 
   void Draw(int16_t x, int16_t y, int16_t w, int16_t h, std::string_view title, int16_t frame) {

@@ -41,7 +41,7 @@ TEST_F(ImageFileTest, CopiesThePictureAndNothingElse) {
 
 TEST_F(ImageFileTest, ModeZeroWritesColourZeroToo) {
   Write("BLANK.img", ImageFileBytes(ImageBlockBytes(2, 1, {0, 9})));
-  pc_.screen.pixels().fill(44);
+  pc_.screen.WritablePixels().fill(44);
   DrawImageFile(pc_, "BLANK.img", 10, 10, 400, 0);
   EXPECT_EQ(pc_.screen.At(10, 10), 0);
   EXPECT_EQ(pc_.screen.At(11, 10), 9);
@@ -81,7 +81,7 @@ TEST_F(ImageFileTest, HeaderFieldsOtherThanLengthAndTrailingBytesPlayNoPart) {
 TEST_F(ImageFileTest, ModeOneCombinesAndTwiceRestores) {
   Write("x.img", ImageFileBytes(PatternBlock(5, 4)));
   for (int i = 0; i < platform::kScreenPixels; ++i) {
-    pc_.screen.pixels()[i] = static_cast<uint8_t>(i * 31);
+    pc_.screen.WritablePixels()[i] = static_cast<uint8_t>(i * 31);
   }
   const platform::Screen::Pixels before = pc_.screen.pixels();
   DrawImageFile(pc_, "x.img", 100, 50, 400, 1);

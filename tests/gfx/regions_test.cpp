@@ -92,7 +92,7 @@ TEST_F(DrawButtonTest, The301stRegisteringButtonIsOutOfRange) {
 }
 
 TEST_F(DrawButtonTest, RegionOnlyLeavesTheScreenUntouched) {
-  pc_.screen.pixels().fill(9);
+  pc_.screen.WritablePixels().fill(9);
   const platform::Screen::Pixels before = pc_.screen.pixels();
   DrawButton(canvas_, regions_, 10, 10, 40, 8, "AB", gfx::kStyleRegionOnly, 15, 0, 1);
   EXPECT_EQ(regions_.count, 1);
@@ -102,7 +102,7 @@ TEST_F(DrawButtonTest, RegionOnlyLeavesTheScreenUntouched) {
 const std::map<int, char> kLegend = {{15, 'W'}, {9, '-'}, {1, 'f'}, {14, 'y'}};
 
 TEST_F(DrawButtonTest, OutlineIsWhiteAndTheLabelInItsColour) {
-  pc_.screen.pixels().fill(9);
+  pc_.screen.WritablePixels().fill(9);
   DrawButton(canvas_, regions_, 2, 1, 10, 8, "A", gfx::kStyleOutline, 0, 0, 0);
   // A black "A" at x + 3, its top row on the white top edge.
   const std::vector<std::string> want = {
@@ -122,7 +122,7 @@ TEST_F(DrawButtonTest, OutlineIsWhiteAndTheLabelInItsColour) {
 }
 
 TEST_F(DrawButtonTest, FilledButtonCovers41By9WithABlackOutline) {
-  pc_.screen.pixels().fill(9);
+  pc_.screen.WritablePixels().fill(9);
   DrawButton(canvas_, regions_, 100, 50, 40, 8, "", 1, 15, 0, 0);
   int fill = 0, outline = 0, untouched = 0;
   for (int y = 48; y < 62; ++y) {
@@ -150,7 +150,7 @@ TEST_F(DrawButtonTest, FillColourIsTheStyleLowEightBits) {
     uint8_t fill;
   } cases[] = {{1, 1}, {255, 255}, {256, 0}, {300, 44}, {-4, 252}, {-256, 0}};
   for (const auto& c : cases) {
-    pc_.screen.pixels().fill(9);
+    pc_.screen.WritablePixels().fill(9);
     DrawButton(canvas_, regions_, 100, 50, 40, 8, "", c.style, 15, 0, 0);
     EXPECT_EQ(pc_.screen.At(120, 54), c.fill) << c.style;
     EXPECT_EQ(pc_.screen.At(100, 50), 0) << c.style << ": the outline stays black";
@@ -176,7 +176,7 @@ TEST_F(DrawButtonTest, FilledButtonLabelStartsThreeRightOnTheTopRow) {
 }
 
 TEST_F(DrawButtonTest, LabelOnlyDrawsTheLabelFifteenRight) {
-  pc_.screen.pixels().fill(9);
+  pc_.screen.WritablePixels().fill(9);
   DrawButton(canvas_, regions_, 10, 10, 30, 8, "D", gfx::kStyleLabelOnly, 15, 0, 0);
   const std::vector<std::string> want = {
       "----------",  //

@@ -14,7 +14,8 @@ namespace {
 KeyDown Code(Key key) {
   return {KeyRole::kCode, key};
 }
-constexpr KeyDown kHost{KeyRole::kHost};
+constexpr KeyDown kHost{KeyRole::kFullscreen};
+constexpr KeyDown kMute{KeyRole::kMute};
 constexpr KeyDown kText{KeyRole::kText};
 constexpr KeyDown kAlt{KeyRole::kAlt};
 constexpr KeyDown kPressOnly{KeyRole::kPressOnly};
@@ -49,6 +50,8 @@ TEST(ReadKeyDown, TellsEachKeyItsRole) {
       {"Ctrl+F11", F(11), kCtrlHeld, kHost},
       {"Alt+Enter", K(Kind::kEnter), kAltHeld, kHost},
       {"AltGr+keypad Enter", K(Kind::kKeypadEnter), kAltHeld, kHost},
+      {"Ctrl+M", Ch(U'm'), kCtrlHeld, kMute},
+      {"M alone is text", Ch(U'm'), kNone, kText},
       // Keys the BIOS stores, from key-down.
       {"Enter", K(Kind::kEnter), kNone, Code(keys::kEnter)},
       {"keypad Enter", K(Kind::kKeypadEnter), kNumLock, Code(keys::kEnter)},
@@ -220,6 +223,17 @@ TEST(KeyInput, CountsEveryPressOnceAndStoresOnlyKeysWithACode) {
     EXPECT_EQ(stored, c.stored) << c.name;
     EXPECT_EQ(toggles, c.toggles) << c.name;
   }
+}
+
+// The sound switch is the host's alone: the PC sees no press at all.
+TEST(KeyInput, CtrlMTogglesTheSoundAndReachesNothing) {
+  KeyInput input;
+  Keyboard keyboard;
+  KeyInput::Step step = input.KeyDown(Ch(U'm'), kCtrlHeld, keyboard);
+  EXPECT_TRUE(step.toggle_mute);
+  EXPECT_FALSE(step.toggle_fullscreen);
+  EXPECT_FALSE(step.pressed);
+  EXPECT_EQ(keyboard.presses(), 0u);
 }
 
 }  // namespace

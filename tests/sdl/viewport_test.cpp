@@ -53,8 +53,8 @@ TEST(WindowToDriver, MapsThroughTheLetterboxAndClamps) {
   };
   const Case cases[] = {
       {240, 0, {0, 0}},          // the top-left pixel
-      {244, 5, {0, 0}},          // still inside it
-      {245, 6, {2, 1}},          // the next pixel each way; x is doubled
+      {243, 4, {0, 0}},          // still inside it
+      {244, 5, {2, 1}},          // the next pixel each way; x is doubled
       {960, 540, {320, 100}},    // the middle
       {1679, 1079, {638, 199}},  // the bottom-right pixel
       {239, 500, {0, 92}},       // the left bar clamps to the left edge
@@ -88,21 +88,6 @@ TEST(WindowToDriver, EveryScreenPixelIsReachedInOrder) {
     last_y = dy;
   }
   EXPECT_EQ(last_y, 199);
-}
-
-TEST(TextureScale, SmallestWholeFactorsCoveringTheRect) {
-  EXPECT_EQ(TextureScale({0, 0, 1280, 960}), (Size{4, 5}));
-  EXPECT_EQ(TextureScale({0, 0, 640, 480}), (Size{2, 3}));
-  EXPECT_EQ(TextureScale({0, 0, 320, 200}), (Size{1, 1}));
-  EXPECT_EQ(TextureScale({240, 0, 1440, 1080}), (Size{5, 6}));
-  EXPECT_EQ(TextureScale({0, 0, 1, 1}), (Size{1, 1}));
-  for (int w = 1; w <= 4000; w += 13) {
-    Size s = TextureScale({0, 0, w, w * 3 / 4 + 1});
-    ASSERT_GE(s.w * 320, w);
-    ASSERT_LT((s.w - 1) * 320, w);
-    ASSERT_GE(s.h * 200, w * 3 / 4 + 1);
-    ASSERT_LT((s.h - 1) * 200, w * 3 / 4 + 1);
-  }
 }
 
 TEST(InitialWindowSize, LargestThatFits) {

@@ -18,11 +18,16 @@ bool UpdatingGoldens() {
 
 ::testing::AssertionResult ScreenMatchesGolden(const platform::Screen::Pixels& pixels,
                                                const fs::path& golden) {
+  return PictureMatchesGolden(pixels, platform::kScreenWidth, platform::kScreenHeight, golden);
+}
+
+::testing::AssertionResult PictureMatchesGolden(std::span<const uint8_t> indices, int width,
+                                                int height, const fs::path& golden) {
   const TempDir scratch;
   const fs::path drawn = scratch / golden.filename().string();
   std::string error;
-  if (!platform::headless::WriteScreenPng(pixels, drawn, &error)) {
-    return ::testing::AssertionFailure() << "cannot save the screen: " << error;
+  if (!platform::headless::WriteIndexedPng(indices, width, height, drawn, &error)) {
+    return ::testing::AssertionFailure() << "cannot save the picture: " << error;
   }
   const Bytes drawn_bytes = ReadBytes(drawn);
   const bool exists = fs::exists(golden);

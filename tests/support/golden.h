@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "platform/screen.h"
 
@@ -20,5 +22,10 @@ bool UpdatingGoldens();
 // temporary directory and names it. Use as EXPECT_TRUE(ScreenMatchesGolden(...)).
 ::testing::AssertionResult ScreenMatchesGolden(const platform::Screen::Pixels& pixels,
                                                const std::filesystem::path& golden);
+
+// The same for a picture of palette indices of any size (a screen as a
+// window of `width` x `height` shows it).
+::testing::AssertionResult PictureMatchesGolden(std::span<const uint8_t> indices, int width,
+                                                int height, const std::filesystem::path& golden);
 
 }  // namespace test_support

@@ -1,0 +1,37 @@
+#pragma once
+// What the host asks the X server itself, where SDL would do too much or
+// know too little: whether the connection has anything to read (so a frame
+// where nothing happened costs one poll, not an event pump), and the
+// window's real size (SDL reports the screen's size for a fullscreen that
+// no window manager granted).
+
+#include <optional>
+
+#include "platform/sdl/viewport.h"
+
+struct SDL_Window;
+
+namespace platform::sdl {
+
+class X11Link {
+ public:
+  // Empty when the window is not on X11.
+  static std::optional<X11Link> Of(SDL_Window* window);
+
+  // Sleeps until the connection has something to read or `timeout_ns`
+  // passes (or a signal comes). True when there are events to pump.
+  bool WaitReadable(long long timeout_ns) const;
+
+  // Events that Xlib has read already and SDL has not yet taken.
+  bool Queued() const;
+
+  // The window's size as the server has it.
+  std::optional<Size> RealSize() const;
+
+ private:
+  void* display_ = nullptr;  // Display*
+  unsigned long window_ = 0;
+  int fd_ = -1;
+};
+
+}  // namespace platform::sdl
