@@ -471,6 +471,12 @@ void SdlHost::StopTone() {
   impl_->speaker.Stop();
 }
 
+void SdlHost::ReportFileError(std::string_view file, std::string_view reason) {
+  std::fprintf(stderr, "kwad: %.*s: %.*s\n", static_cast<int>(file.size()), file.data(),
+               static_cast<int>(reason.size()), reason.data());
+  std::fflush(stderr);
+}
+
 void SdlHost::WriteConsole(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);

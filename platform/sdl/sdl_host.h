@@ -28,6 +28,8 @@ class SdlHost final : public Host {
   void Wait(WaitKind kind, Pc& pc) override;
   void StartTone(int frequency_hz, uint64_t duration_counts) override;
   void StopTone() override;
+  // "kwad: FILE: REASON" on stderr, for the terminal the program runs from.
+  void ReportFileError(std::string_view file, std::string_view reason) override;
   void WriteConsole(std::string_view text) override;
   void LeaveDisplayMode() override;
 

@@ -16,6 +16,11 @@ for _ in $(seq 200); do
 done
 grep -q "File not found in module KWAD     at address " "$WORK/kwad.err" ||
   fail "no report of the missing file on stderr"
+# One line before the report names the file and the system's reason.
+named=$(grep -n -x "kwad: RED.img: No such file or directory" "$WORK/kwad.err" | cut -d: -f1)
+report=$(grep -n "File not found in module KWAD" "$WORK/kwad.err" | cut -d: -f1)
+[ -n "$named" ] && [ "$named" -lt "$report" ] ||
+  fail "no line naming RED.img before the report: $(cat "$WORK/kwad.err")"
 
 # The report starts on the second text row (y 8..15) and goes on below.
 report_shown() {
