@@ -17,29 +17,23 @@
 #include <string_view>
 #include <vector>
 
-#include "board/group.h"
 #include "game/machine.h"
-#include "game/pointer_mapping.h"
 #include "game/run.h"
 #include "gfx/frame.h"
 #include "gfx/image_file.h"
 #include "gfx/regions.h"
 #include "platform/fatal_error.h"
-#include "platform/files.h"
 #include "platform/hardware.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/png_writer.h"
 #include "platform/pc.h"
 #include "platform/pointer.h"
-#include "tools/make_data/data_set.h"
+#include "tools/make_data/game_session.h"
 
 namespace make_data {
 namespace {
 
 using platform::Screen;
-
-// The replays start at midnight too, so this board is theirs.
-constexpr uint32_t kStartHundredths = 0;
 
 // Behind the windows and the pictures, so that black edges show.
 constexpr int kSheetColour = 7;
@@ -70,7 +64,7 @@ class PreviewDriver : public platform::headless::Driver {
     if (kind != platform::WaitKind::kRetrace) return;
     switch (polls_++) {
       case 0:
-        PressLargestGroup(pc);
+        PressLargestGroup(run_);
         break;
       case 1:
         pc.mouse.SetButtons(0);
@@ -84,22 +78,6 @@ class PreviewDriver : public platform::headless::Driver {
   const std::optional<Screen::Pixels>& logo() const { return logo_; }
 
  private:
-  // Tries every click region as the clicked one; labels that name no cell
-  // make no group. The first of the largest wins.
-  void PressLargestGroup(platform::Pc& pc) {
-    const gfx::RegionTable& regions = run_.region_table;
-    board::GroupList scratch;
-    int best = 0;
-    int best_size = 0;
-    for (int i = 1; i <= regions.Last(); ++i) {
-      const int size = board::SelectGroup(run_.board, scratch, regions.label[i], [](int, int) {});
-      if (size > best_size) best = i, best_size = size;
-    }
-    if (best == 0) return;
-    game::PointMouseAt(pc.mouse, regions.CentreX(best), regions.CentreY(best));
-    pc.mouse.SetButtons(platform::kLeftButton);
-  }
-
   game::Run& run_;
   std::optional<Screen::Pixels> logo_;
   int polls_ = 0;
@@ -148,24 +126,6 @@ Shot PictureSheetShot(platform::Pc& pc) {
   return TakeShot("pictures.png", pc, 240, 140);
 }
 
-// Every file the game reads must be there, so that a missing one is named
-// and the game never creates one (it creates a missing font).
-bool CheckDataFiles(const std::filesystem::path& data_dir) {
-  const platform::Files files(data_dir);
-  bool ok = true;
-  for (const DataFileEntry& entry : kDataFiles) {
-    std::filesystem::path path;
-    std::error_code code;
-    if (files.Resolve(entry.output, path) != platform::OpenStatus::kOk ||
-        !std::filesystem::is_regular_file(path, code)) {
-      std::fprintf(stderr, "kwad-data-preview: %s: no such file\n",
-                   (data_dir / entry.output).c_str());
-      ok = false;
-    }
-  }
-  return ok;
-}
-
 bool Save(const Shot& shot, const std::filesystem::path& png_dir, int scale) {
   std::vector<uint8_t> pixels;
   pixels.reserve(static_cast<std::size_t>(shot.width) * shot.height);
@@ -184,8 +144,8 @@ bool Save(const Shot& shot, const std::filesystem::path& png_dir, int scale) {
 
 int Preview(const std::filesystem::path& data_dir, const std::filesystem::path& png_dir,
             int scale) {
-  if (!CheckDataFiles(data_dir)) return 1;
-  platform::headless::HeadlessHost host(kStartHundredths);
+  if (!CheckDataFiles(data_dir, "kwad-data-preview")) return 1;
+  platform::headless::HeadlessHost host(kSessionStartHundredths);
   platform::Pc pc(host, data_dir);
   auto run = std::make_unique<game::Run>(pc);  // large tables: on the heap
   PreviewDriver driver(*run);
