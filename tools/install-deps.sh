@@ -8,6 +8,10 @@ libpng-dev nlohmann-json3-dev libsdl2-dev"
 if [ "${1:-}" = "--test" ]; then
   # clang and its runtimes (libFuzzer, the sanitizers) build the fuzz targets.
   packages="$packages xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev"
+  # The Debian package (make package, its tests): dpkg-shlibdeps finds its
+  # dependencies; the metainfo, the desktop entry and the manual page are
+  # checked with their own tools.
+  packages="$packages dpkg-dev appstream desktop-file-utils groff-base"
 fi
 
 missing=""
