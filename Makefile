@@ -6,7 +6,7 @@ PLAY_BUILD := build/release
 FUZZ_BUILD := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: test play deps deps-test build-test build-fuzz build-release fuzz bench install format clean
+.PHONY: test play deps deps-test build-test build-fuzz build-release fuzz bench install package format clean
 
 deps:
 	@./tools/install-deps.sh
@@ -44,6 +44,19 @@ bench: deps-test
 
 install: build-release
 	cmake --install $(PLAY_BUILD)
+
+# The Debian package, build/package/deb/rolo-plumo_<version>_<arch>.deb: the
+# release configuration under /usr, built with Debian's hardening flags.
+PACKAGE_BUILD := build/package
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps-test
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -rf $(PACKAGE_BUILD)/deb
+	cd $(PACKAGE_BUILD) && cpack -B deb
+	@if command -v lintian >/dev/null; then lintian $(PACKAGE_BUILD)/deb/*.deb; fi
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
