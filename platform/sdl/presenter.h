@@ -47,6 +47,12 @@ class Presenter {
                                    const PointerView& pointer, const TextConsole& console,
                                    const PixelTarget& target);
 
+  // Whether the next Present would draw anything, without asking the
+  // screen for its changes (most frames change nothing).
+  bool WouldDraw(bool screen_changed, const PointerView& pointer) const {
+    return whole_ || screen_changed || !(pointer == pointer_);
+  }
+
   const Scaler& scaler() const { return scaler_; }
 
  private:

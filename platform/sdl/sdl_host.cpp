@@ -33,8 +33,9 @@ constexpr char kMutedTitle[] = "Rolo Plumo (muted)";
 // is noticed soon even if it did not interrupt the sleep.
 constexpr uint64_t kIdleSlice_ms = 100;
 // SDL is pumped when the X connection has something to read, and also this
-// often, for what reaches SDL some other way (an input method over D-Bus).
-constexpr uint64_t kQuietPumpInterval_ms = 250;
+// often, for what reaches SDL some other way (an input method's text over
+// D-Bus, which a key's release brings in sooner anyway).
+constexpr uint64_t kQuietPumpInterval_ms = 1000;
 
 std::atomic<bool> g_close_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -46,6 +47,14 @@ uint64_t StartCounts() {
   localtime_r(&now.tv_sec, &local);
   return CountsSinceMidnight(local.tm_hour, local.tm_min, local.tm_sec,
                              static_cast<uint32_t>(now.tv_nsec));
+}
+
+// The host's clock: CLOCK_MONOTONIC in nanoseconds, the clock of the
+// kernel's timeouts, so a sleep to a frame never wakes just before it.
+uint64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
 
 double UnixSeconds() {
@@ -88,6 +97,7 @@ struct SdlHost::Impl {
   HostClock clock{0, 1, 0};
   uint64_t next_present_perf = 0;
   uint64_t next_pump_perf = 0;
+  bool sdl_events_waiting = false;  // a call of ours may have queued events
 
   TextConsole console;
   // A tap within one wait stays down until the program has run once.
@@ -96,22 +106,25 @@ struct SdlHost::Impl {
   Stats stats;
 
   ~Impl();
-  uint64_t Now() const { return SDL_GetPerformanceCounter(); }
+  uint64_t Now() const { return MonotonicNs(); }
   uint64_t NowMs() const { return MulDiv(Now(), 1000, clock.perf_hz()); }
   bool OpenWindow(std::string& error);
   void CloseWindow();
 
   bool HandleEvent(const SDL_Event& event, Pc& pc);
-  bool ServiceEvents(Pc& pc, bool pump);
-  bool Pending() const { return !x11 || x11->Queued() || Now() >= next_pump_perf; }
-  void PumpUntil(uint64_t deadline_perf, Pc& pc, bool stop_on_input);
-  void PresentIfDue(Pc& pc);
+  bool ServiceEvents(Pc& pc, bool pump, uint64_t now);
+  // Whether to pump SDL on X11: when the connection had something to read,
+  // or Xlib has read events already, or for the quiet pump.
+  bool PumpDue(bool readable, uint64_t now) const {
+    return x11 && (readable || x11->Queued() || now >= next_pump_perf);
+  }
+  uint64_t PumpUntil(uint64_t deadline_perf, uint64_t now, Pc& pc, bool stop_on_input);
   void Present(Pc& pc);
   void UpdateLayout();
   void MovePointer(int window_x, int window_y, Pc& pc);
   void ToggleFullscreen();
   void ToggleMute();
-  void ReportStats();
+  void ReportStats(uint64_t now);
 };
 
 SdlHost::Impl::~Impl() {
@@ -187,6 +200,7 @@ void SdlHost::Impl::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   layout_stale = true;
+  sdl_events_waiting = true;
 }
 
 void SdlHost::Impl::ToggleMute() {
@@ -246,15 +260,20 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
 
 // Handles the events SDL holds, after reading the display connection when
 // `pump` says there may be more.
-bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump) {
+bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump, uint64_t now) {
   if (pump) {
     SDL_PumpEvents();
-    next_pump_perf = Now() + MulDiv(kQuietPumpInterval_ms, clock.perf_hz(), 1000);
+    next_pump_perf = now + MulDiv(kQuietPumpInterval_ms, clock.perf_hz(), 1000);
   }
   bool input = false;
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    input = HandleEvent(event, pc) || input;
+  // SDL's queue fills only in a pump, or from calls this thread makes (a
+  // fullscreen switch sends window events); on X11 it is read only then.
+  if (pump || !x11 || sdl_events_waiting) {
+    sdl_events_waiting = false;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      input = HandleEvent(event, pc) || input;
+    }
   }
   if (g_close_requested.load()) {
     pc.RequestClose();
@@ -264,42 +283,39 @@ bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump) {
 }
 
 // Sleeps until the deadline, handling input as it comes and drawing each
-// frame that falls due on the way. On X11 the sleep is a poll of the
-// connection, so a quiet frame costs one wake-up and no event pump.
-void SdlHost::Impl::PumpUntil(uint64_t deadline_perf, Pc& pc, bool stop_on_input) {
+// frame that falls due on the way; returns the time it ended. On X11 the
+// sleep is a poll of the connection, so a quiet frame costs one wake-up and
+// no event pump.
+uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_perf, uint64_t now, Pc& pc,
+                                  bool stop_on_input) {
   const uint64_t hz = clock.perf_hz();
   bool readable = false;
-  for (;;) {
-    bool input = ServiceEvents(pc, x11 && (readable || Pending()));
-    if (pc.closing() || (stop_on_input && input)) return;
-    PresentIfDue(pc);
-    uint64_t now = Now();
-    if (now >= deadline_perf) return;
+  for (;; now = Now()) {
+    bool input = ServiceEvents(pc, PumpDue(readable, now), now);
+    if (pc.closing() || (stop_on_input && input)) return now;
+    if (now >= next_present_perf) {
+      Present(pc);
+      next_present_perf = clock.NextFrameAfter(now);
+    }
+    if (now >= deadline_perf) return now;
     uint64_t wake = std::min(deadline_perf, next_present_perf);
     if (x11) {
-      wake = std::min(wake, std::max(next_pump_perf, now));
-      readable = x11->WaitReadable(static_cast<long long>(MulDiv(wake - now, 1000000000, hz)));
+      readable = x11->WaitReadable(MulDiv(wake - now, 1000000000u, hz));
       continue;
     }
-    uint64_t wait_ms = wake > now ? (MulDiv(wake - now, 1000, hz) + 1) : 1;
-    wait_ms = std::min(wait_ms, kIdleSlice_ms);
+    uint64_t wait_ms = std::min(MulDiv(wake - now, 1000, hz) + 1, kIdleSlice_ms);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) {
       input = HandleEvent(event, pc);
-      if (pc.closing() || (stop_on_input && input)) return;
+      if (pc.closing() || (stop_on_input && input)) return Now();
     }
   }
 }
 
-void SdlHost::Impl::PresentIfDue(Pc& pc) {
-  uint64_t now = Now();
-  if (now < next_present_perf) return;
-  Present(pc);
-  next_present_perf = clock.NextFrameAfter(now);
-}
-
 void SdlHost::Impl::Present(Pc& pc) {
   if (window == nullptr) return;
+  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.x() / 2, pc.mouse.y()};
+  if (!layout_stale && !presenter.WouldDraw(pc.screen.changed(), pointer)) return;
   if (layout_stale) UpdateLayout();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
@@ -314,7 +330,6 @@ void SdlHost::Impl::Present(Pc& pc) {
     if (shadow == nullptr) return;
     target = shadow;
   }
-  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.x() / 2, pc.mouse.y()};
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   const std::vector<Rect>& updated =
       presenter.Present(pc.screen.pixels(), pc.screen.TakeChanges(), pointer, console,
@@ -342,9 +357,8 @@ void SdlHost::Impl::Present(Pc& pc) {
   }
 }
 
-void SdlHost::Impl::ReportStats() {
+void SdlHost::Impl::ReportStats(uint64_t now) {
   if (stats.file == nullptr) return;
-  uint64_t now = Now();
   if (now < stats.next_report_perf) return;
   stats.next_report_perf = now + clock.perf_hz();
   std::fprintf(stats.file, "t_s %.3f retrace %llu presents %llu polls %llu\n",
@@ -358,6 +372,9 @@ void SdlHost::Impl::ReportStats() {
 std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
   // The program turns SIGINT and SIGTERM into a close request itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A puzzle waiting for a click is no film: the screen saver may come, and
+  // SDL need not wake to hold it off.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     SDL_Quit();
@@ -378,8 +395,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto impl = std::make_unique<Impl>();
   if (!impl->OpenWindow(error)) return nullptr;  // ~Impl shuts SDL down
-  uint64_t start = SDL_GetPerformanceCounter();
-  impl->clock = HostClock(start, SDL_GetPerformanceFrequency(), StartCounts());
+  uint64_t start = MonotonicNs();
+  impl->clock = HostClock(start, 1000000000u, StartCounts());
   impl->next_present_perf = start;
   impl->next_pump_perf = start;
   if (const char* path = std::getenv("KWAD_SDL_STATS"); path != nullptr && *path != '\0') {
@@ -421,22 +438,22 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
   Impl& host = *impl_;
   host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
   pc.mouse.SetButtons(host.buttons.down);
-  host.ServiceEvents(pc, host.x11 && host.Pending());
-  if (pc.closing()) return;
+  uint64_t now = host.Now();
   if (host.window == nullptr) {
     // The display is gone; only a close or a signal can still matter.
-    SDL_Delay(1);
+    host.ServiceEvents(pc, false, now);
+    if (!pc.closing()) SDL_Delay(1);
     return;
   }
-  uint64_t now = host.Now();
   switch (kind) {
     case WaitKind::kRetrace: {
       // Up to the start of the next frame, then show it.
       uint64_t frame = host.clock.NextFrameAfter(now);
       host.next_present_perf = std::max(host.next_present_perf, frame);
-      host.PumpUntil(frame, pc, false);
+      now = host.PumpUntil(frame, now, pc, false);
+      if (pc.closing()) return;
       host.Present(pc);
-      host.next_present_perf = host.clock.NextFrameAfter(host.Now());
+      host.next_present_perf = host.clock.NextFrameAfter(now);
       ++host.stats.retrace_waits;
       break;
     }
@@ -449,18 +466,19 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
       // and come back at once for a key the program may be waiting for.
       uint64_t counts = host.clock.CountsAt(now);
       uint64_t next_tick = (counts / kCountsPerTick + 1) * kCountsPerTick;
-      host.PumpUntil(host.clock.PerfAtCounts(next_tick), pc, kind != WaitKind::kBusyPoll);
+      now =
+          host.PumpUntil(host.clock.PerfAtCounts(next_tick), now, pc, kind != WaitKind::kBusyPoll);
       if (kind == WaitKind::kBusyPoll || kind == WaitKind::kKeyPoll) ++host.stats.polls;
       break;
     }
     case WaitKind::kFatalKey: {
       uint64_t slice = MulDiv(kIdleSlice_ms, host.clock.perf_hz(), 1000);
-      host.PumpUntil(now + slice, pc, true);
+      now = host.PumpUntil(now + slice, now, pc, true);
       break;
     }
   }
-  host.speaker.Idle(host.NowMs());
-  host.ReportStats();
+  if (host.speaker.open()) host.speaker.Idle(MulDiv(now, 1000, host.clock.perf_hz()));
+  if (host.stats.file != nullptr) host.ReportStats(now);
 }
 
 void SdlHost::StartTone(int frequency_hz, uint64_t duration_counts) {

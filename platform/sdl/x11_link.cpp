@@ -26,20 +26,21 @@ std::optional<X11Link> X11Link::Of(SDL_Window* window) {
 #endif
 }
 
-bool X11Link::WaitReadable(long long timeout_ns) const {
-  if (timeout_ns < 0) timeout_ns = 0;
-  pollfd watch{fd_, POLLIN, 0};
-  timespec timeout{static_cast<time_t>(timeout_ns / 1000000000),
-                   static_cast<long>(timeout_ns % 1000000000)};
-  return ppoll(&watch, 1, &timeout, nullptr) > 0 && (watch.revents & (POLLIN | POLLHUP | POLLERR));
-}
-
 bool X11Link::Queued() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
   return QLength(static_cast<Display*>(display_)) > 0;
 #else
   return false;
 #endif
+}
+
+bool X11Link::WaitReadable(uint64_t timeout_ns) const {
+  pollfd watch{fd_, POLLIN, 0};
+  // The kernel's timeout runs on the monotonic clock, from now, and never
+  // ends early.
+  timespec timeout{static_cast<time_t>(timeout_ns / 1000000000u),
+                   static_cast<long>(timeout_ns % 1000000000u)};
+  return ppoll(&watch, 1, &timeout, nullptr) > 0;
 }
 
 std::optional<Size> X11Link::RealSize() const {

@@ -1,10 +1,11 @@
 #pragma once
 // What the host asks the X server itself, where SDL would do too much or
 // know too little: whether the connection has anything to read (so a frame
-// where nothing happened costs one poll, not an event pump), and the
+// where nothing happened costs one look, not an event pump), and the
 // window's real size (SDL reports the screen's size for a fullscreen that
 // no window manager granted).
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/sdl/viewport.h"
@@ -18,11 +19,11 @@ class X11Link {
   // Empty when the window is not on X11.
   static std::optional<X11Link> Of(SDL_Window* window);
 
-  // Sleeps until the connection has something to read or `timeout_ns`
-  // passes (or a signal comes). True when there are events to pump.
-  bool WaitReadable(long long timeout_ns) const;
+  // Sleeps until the connection has something to read, or for `timeout_ns`,
+  // or until a signal. True when it has something to read.
+  bool WaitReadable(uint64_t timeout_ns) const;
 
-  // Events that Xlib has read already and SDL has not yet taken.
+  // Events read already by Xlib and not yet taken by SDL (no system call).
   bool Queued() const;
 
   // The window's size as the server has it.
