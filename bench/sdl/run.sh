@@ -1,102 +1,530 @@
 #!/bin/bash
-# Figures of the real program in a window under Xvfb: time to the first
-# frame, the play loop's poll rate and idle CPU, CPU during a mix-up, and
-# peak memory. Not a test: it prints numbers.
+# What the real program costs on a desktop, in a 1280 x 960 window under
+# Xvfb: CPU while the pointer moves, idle run time beside a bare 70 Hz loop
+# measured in the same seconds, CPU during a mix-up, memory and threads,
+# time to the first frame and how often the window was mapped, context
+# switches and the poll rate. Each twice: without a sound device and with
+# SDL's disk audio driver as one. swell-foop and klickety, when installed,
+# are measured in the same Xvfb, interleaved with ours.
 #
-#   bench/sdl/run.sh [BUILD_DIR]      (default build/release; needs its kwad)
+#   bench/sdl/run.sh [BUILD_DIR]   (default build/bench: kwad and
+#                                   bench/kwad-bare-loop, so KWAD_TESTS=ON)
 #
-# The program writes its frame counts once a second to the file named by
+# Not a test: it prints numbers and marks those that miss their goal. It
+# fails only when it cannot measure (no window, the program died). The
+# program writes its counts once a second to the file named by
 # KWAD_SDL_STATS; nothing else reads that variable.
 set -euo pipefail
+export LC_ALL=C # EPOCHREALTIME and printf with a decimal point
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(realpath "${1:-$root/build/release}")
+build=$(realpath "${1:-$root/build/bench}")
 kwad=$build/kwad
-[ -x "$kwad" ] || { echo "no program at $kwad (build it first: make build-release)" >&2; exit 2; }
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 2; }
+bare=$build/bench/kwad-bare-loop
+
+readonly xvfb_screen=1600x1200x24 # so the program picks its 1280 x 960 window
+readonly peer_size=(1280 960)
+readonly idle_s=10 motion_s=5 motion_hz=90
+readonly mixup_s=8.5 # within the 160 ticks (8.8 s) the mix-up lasts
+readonly passes=(silent sound)
+declare -A pass_title=([silent]="without sound" [sound]="with sound")
+declare -A fig     # fig[WHO/FIGURE]: WHO is a pass or a peer
+declare -A devices # the renderer and audio device each pass reported
+
+usage_error() {
+  echo "$1" >&2
+  exit 2
+}
+[ -x "$kwad" ] || usage_error "no program at $kwad (build it first: make bench)"
+[ -x "$bare" ] || usage_error "no $bare (configure with -DKWAD_TESTS=ON)"
+for tool in Xvfb xdotool xprop; do
+  command -v "$tool" >/dev/null || usage_error "$tool is needed (tools/install-deps.sh --test)"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kwad-sdl-bench.XXXXXX")
-xvfb_pid=""
+cd "$work" # nothing a helper writes by mistake lands in the tree
+clk_tck=$(getconf CLK_TCK)
+stats=$work/stats
+err=$work/kwad.err
 kwad_pid=""
+pids=() # everything started, ended on exit
+
+started() { pids+=("$1"); }
+# A fixed measuring interval that a signal still cuts short.
+measure_for() {
+  sleep "$1" &
+  started $!
+  wait $!
+}
+# Signals PID only while it is still our child or PARENT's (default: this
+# shell's), so a number the system has given to another process is left alone.
+kill_owned() {
+  local pid=$1 signal=${2:-TERM} parent=${3:-$$}
+  [ "$(parent_of "$pid")" = "$parent" ] && kill "-$signal" "$pid" 2>/dev/null
+  return 0
+}
+note() { echo "  $*" >&2; }
+fail() {
+  echo "cannot measure: $*" >&2
+  if [ -s "$err" ]; then
+    echo "--- program stderr (tail):" >&2
+    tail -n 15 "$err" >&2
+  fi
+  exit 1
+}
 cleanup() {
-  if [ -n "$kwad_pid" ] && kill -0 "$kwad_pid" 2>/dev/null; then kill -KILL "$kwad_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill_owned "${pids[i]}"; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    wait "${pids[i]}" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
+# shellcheck source=bench/sdl/proc.sh
+. "$here/proc.sh"
+# shellcheck source=bench/sdl/x.sh
+. "$here/x.sh"
+
+calc() { awk "BEGIN { printf \"%.6f\n\", $1 }"; }
+
+# --- the stats file -----------------------------------------------------
+
+stats_lines() { awk '$1 == "t_s" && NF >= 8 {n++} END {print n + 0}' "$stats" 2>/dev/null; }
+
+# Counts line N (from 1): "t_s retrace presents polls".
+stats_line() { awk -v n="$1" '$1 == "t_s" && NF >= 8 && ++i == n {print $2, $4, $6, $8; exit}' "$stats"; }
+
+# Waits up to SECONDS for more than N counts lines; fails if kwad ends.
+wait_stats_after() {
+  local n=$1 deadline=$((SECONDS + $2))
+  until [ "$(stats_lines)" -gt "$n" ]; do
+    alive "$kwad_pid" || fail "the program ended"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no counts from the program for $2 s"
+    sleep 0.05
+  done
+}
+
+# The play loop runs: after counts line N, two lines with the retrace count
+# rising between them, so it polled for a whole second.
+wait_play_loop() {
+  local after=$1 deadline=$((SECONDS + 30))
+  until awk -v after="$after" '$1 == "t_s" && NF >= 8 && ++n > after {
+          if (seen && $4 > last) ok = 1
+          last = $4; seen = 1
+        } END {exit !ok}' "$stats"; do
+    alive "$kwad_pid" || fail "the program ended before its play loop ran"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the play loop did not run within 30 s"
+    sleep 0.1
+  done
+}
+
+# Rates between counts lines A and B: "retraces/s presents/s polls/s".
+stats_rates() {
+  local t0 r0 p0 q0 t1 r1 p1 q1
+  read -r t0 r0 p0 q0 <<<"$(stats_line "$1")"
+  read -r t1 r1 p1 q1 <<<"$(stats_line "$2")"
+  calc "($r1 - $r0) / ($t1 - $t0)" | tr '\n' ' '
+  calc "($p1 - $p0) / ($t1 - $t0)" | tr '\n' ' '
+  calc "($q1 - $q0) / ($t1 - $t0)"
+}
+
+# --- what every program gets ------------------------------------------
+
+# Idle for idle_s with the pointer still, beside the bare loop in the same
+# seconds. Returns 1 if PID ended.
+measure_idle() {
+  local who=$1 pid=$2 bare_pid
+  "$bare" $((idle_s + 5)) >"$work/bare.out" &
+  bare_pid=$!
+  started "$bare_pid"
+  for _ in $(seq 100); do
+    grep -q ready "$work/bare.out" && break
+    sleep 0.05
+  done
+  grep -q ready "$work/bare.out" || fail "the bare loop did not start"
+  span_begin "idle-$who" "$pid"
+  span_begin "bare-$who" "$bare_pid"
+  measure_for "$idle_s"
+  span_end "idle-$who" "$pid"
+  span_end "bare-$who" "$bare_pid"
+  kill_owned "$bare_pid"
+  wait "$bare_pid" 2>/dev/null || true
+  alive "$pid" || return 1
+  local ours bare_ms cpu switches ticks
+  read -r _ ours cpu switches ticks <<<"$(span_figures "idle-$who")"
+  read -r _ bare_ms _ _ _ <<<"$(span_figures "bare-$who")"
+  fig[$who/idle_ms]=$ours
+  fig[$who/bare_ms]=$bare_ms
+  fig[$who/idle_ratio]=$(calc "$ours / ($bare_ms > 0 ? $bare_ms : 1e-9)")
+  fig[$who/idle_tick_cpu]=$ticks
+  fig[$who/idle_switches]=$switches
+}
+
+# The pointer driven over the root rectangle X0 Y0 X1 Y1 at motion_hz for
+# motion_s; CPU over exactly the time xdotool ran.
+measure_motion() {
+  local who=$1 pid=$2 count=$((motion_s * motion_hz)) points seconds cpu
+  mapfile -t points < <(pointer_path "$3" "$4" "$5" "$6" "$count" "$motion_hz")
+  span_begin "motion-$who" "$pid"
+  drive_pointer "${points[@]}"
+  span_end "motion-$who" "$pid"
+  alive "$pid" || return 1
+  read -r seconds _ cpu _ _ <<<"$(span_figures "motion-$who")"
+  fig[$who/motion_cpu]=$cpu
+  fig[$who/motion_rate]=$(calc "$count / $seconds")
+}
+
+measure_memory() {
+  local who=$1 pid=$2
+  fig[$who/rss]=$(status_mib "$pid" VmRSS) || return 1
+  fig[$who/hwm]=$(status_mib "$pid" VmHWM) || return 1
+  fig[$who/threads]=$(thread_count "$pid") || return 1
+}
+
+# --- our program ------------------------------------------------------
+
+launch_kwad() {
+  local pass=$1 audio=(-u SDL_AUDIODRIVER -u SDL_DISKAUDIOFILE)
+  if [ "$pass" = sound ]; then
+    audio=(-u SDL_DISKAUDIODELAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk-audio.raw")
+  fi
+  rm -f "$stats" "$work/disk-audio.raw"
+  launch_s=$EPOCHREALTIME
+  (cd "$work/data" && exec env "${audio[@]}" SDL_VIDEODRIVER=x11 KWAD_SDL_STATS="$stats" \
+    "$kwad") >/dev/null 2>"$err" &
+  kwad_pid=$!
+  started "$kwad_pid"
+}
+
+# Launch to the first frame shown, once the window is up.
+measure_first_frame() {
+  local pass=$1 first
+  for _ in $(seq 600); do
+    grep -q '^first_present_unix_s ' "$stats" 2>/dev/null && break
+    alive "$kwad_pid" || fail "the program ended before its first frame"
+    sleep 0.05
+  done
+  first=$(awk '$1 == "first_present_unix_s" {print $2}' "$stats" 2>/dev/null)
+  [ -n "$first" ] || fail "the program logged no first frame within 30 s"
+  fig[$pass/first_frame]=$(calc "($first - $launch_s) * 1000")
+  devices[$pass]=$(awk '$1 == "renderer" {print "renderer " $2 ", audio " $4; exit}' "$stats")
+}
+
+# A key past the logo, the pointer at the middle of the board; returns once
+# the play loop polls.
+pass_logo() {
+  local n
+  n=$(stats_lines)
+  point_at 160 100
+  xdotool key space
+  wait_play_loop "$n"
+}
+
+# Runs CMD..., then sets rate_retrace, rate_present and rate_poll (a
+# second) from the counts line before it to the first one after it.
+with_counts() {
+  local a b
+  a=$(stats_lines)
+  "$@" || return 1
+  b=$(stats_lines)
+  wait_stats_after "$b" 5
+  read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" $((b + 1)))"
+}
+
+measure_kwad_idle() {
+  local pass=$1
+  with_counts measure_idle "$pass" "$kwad_pid" || fail "the program ended while idle"
+  fig[$pass/poll_rate]=$rate_retrace
+  fig[$pass/present_rate]=$rate_present
+  fig[$pass/busy_poll_rate]=$rate_poll
+}
+
+# The pointer over the board's cells, from the first column to the last.
+measure_kwad_motion() {
+  local pass=$1 x0 y0 x1 y1
+  read -r x0 y0 <<<"$(screen_to_root 8 18)"
+  read -r x1 y1 <<<"$(screen_to_root 312 186)"
+  with_counts measure_motion "$pass" "$kwad_pid" "$x0" "$y0" "$x1" "$y1" ||
+    fail "the program ended while the pointer moved"
+  fig[$pass/motion_poll_rate]=$rate_retrace
+}
+
+# MIXUP clicked; CPU over the first mixup_s, then the play loop again. A
+# mix-up draws a cell a tick: fewer frames than that, and it did not run.
+measure_mixup() {
+  local pass=$1 a b p0 p1 cpu fps
+  a=$(stats_lines)
+  span_begin "mixup-$pass" "$kwad_pid"
+  point_at 265 6
+  xdotool click 1
+  measure_for "$mixup_s"
+  span_end "mixup-$pass" "$kwad_pid"
+  alive "$kwad_pid" || fail "the program ended during the mix-up"
+  b=$(stats_lines)
+  read -r _ _ p0 _ <<<"$(stats_line "$a")"
+  read -r _ _ p1 _ <<<"$(stats_line "$b")"
+  [ $((p1 - p0)) -ge 50 ] || fail "the mix-up did not run (only $((p1 - p0)) frames drawn)"
+  read -r _ fps _ <<<"$(stats_rates "$a" "$b")"
+  fig[$pass/mixup_fps]=$fps
+  read -r _ _ cpu _ _ <<<"$(span_figures "mixup-$pass")"
+  fig[$pass/mixup_cpu]=$cpu
+  wait_play_loop "$b"
+}
+
+quit_kwad() {
+  point_at 305 6
+  xdotool click 1
+  for _ in $(seq 200); do
+    alive "$kwad_pid" || break
+    sleep 0.05
+  done
+  if alive "$kwad_pid"; then
+    note "kwad did not end after QUIT; killed"
+    kill_owned "$kwad_pid" KILL
+  fi
+  wait "$kwad_pid" 2>/dev/null || true
+  kwad_pid=""
+}
+
+run_kwad() {
+  local pass=$1
+  echo "kwad, ${pass_title[$pass]} ..." >&2
+  start_map_watch "$work/maps"
+  launch_kwad "$pass"
+  find_window "$kwad_pid" 30 --pid "$kwad_pid" --name '^Rolo Plumo$' || fail "no window"
+  [ "${WIDTH}x${HEIGHT}" = 1280x960 ] || note "the window is ${WIDTH}x${HEIGHT}, not 1280x960"
+  fig[$pass/window]=${WIDTH}x${HEIGHT}
+  measure_first_frame "$pass"
+  pass_logo
+  measure_kwad_idle "$pass"
+  measure_kwad_motion "$pass"
+  measure_memory "$pass" "$kwad_pid" || fail "the program ended at the board"
+  measure_mixup "$pass"
+  fig[$pass/maps]=$(maps_seen "$work/maps")
+  stop_map_watch
+  quit_kwad
+}
+
+# --- the peers --------------------------------------------------------
+
+peer_program() { PATH=$PATH:/usr/games command -v "$1"; }
+declare -A peer_class=([swell-foop]='^swell-foop$' [klickety]='^klickety$')
+
+installed_peers() {
+  local name
+  for name in swell-foop klickety; do
+    peer_program "$name" >/dev/null && echo "$name"
+  done
+  return 0
+}
+
+# A session bus of our own for the peers (KDE programs will not start
+# without one), with no services to start on demand, so no daemon outlives
+# the run; ended with the rest on exit.
+peer_bus=""
+start_peer_bus() {
+  [ -z "$peer_bus" ] || return 0
+  command -v dbus-daemon >/dev/null || return 0
+  cat >"$work/bus.conf" <<END
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+END
+  dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 3>"$work/bus" \
+    >/dev/null 2>&1 &
+  started $!
+  for _ in $(seq 100); do
+    [ -s "$work/bus" ] && break
+    sleep 0.05
+  done
+  peer_bus=$(head -n 1 "$work/bus")
+}
+
+# A scratch home, so nothing of the user's settings is read or written, and
+# neither the desktop portal nor the accessibility bus. Sets peer_pid.
+launch_peer() {
+  local name=$1 home=$work/home-$1
+  start_peer_bus
+  mkdir -p "$home/run"
+  chmod 700 "$home/run"
+  (cd "$home" && exec env HOME="$home" XDG_CONFIG_HOME="$home/config" \
+    XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run" \
+    DBUS_SESSION_BUS_ADDRESS="$peer_bus" GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0 \
+    NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0 \
+    "$(peer_program "$name")") >/dev/null 2>&1 &
+  peer_pid=$!
+  started "$peer_pid"
+}
+
+end_peer() {
+  kill_owned "$peer_pid"
+  for _ in $(seq 100); do
+    alive "$peer_pid" || break
+    sleep 0.05
+  done
+  kill_owned "$peer_pid" KILL
+  wait "$peer_pid" 2>/dev/null || true
+}
+
+# Idle, motion over the middle of its window and memory; a peer that cannot
+# be measured is left out with a note, never a failure.
+run_peer() {
+  local name=$1
+  echo "$name ..." >&2
+  launch_peer "$name"
+  if find_window "$peer_pid" 60 --pid "$peer_pid" --class "${peer_class[$name]}"; then
+    measure_peer "$name" || note "$name: ended while measured; left out"
+  else
+    note "$name: no window; left out"
+  fi
+  end_peer
+}
+
+measure_peer() {
+  local name=$1
+  resize_window "${peer_size[@]}" || note "$name: stays ${WIDTH}x${HEIGHT}"
+  read_geometry "$WID" || return 1
+  fig[$name/window]=${WIDTH}x${HEIGHT}
+  wait_settled "$peer_pid" 30 || note "$name: still busy after 30 s"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  measure_idle "$name" "$peer_pid" &&
+    measure_motion "$name" "$peer_pid" $((X + WIDTH / 10)) $((Y + HEIGHT / 5)) \
+      $((X + WIDTH * 9 / 10)) $((Y + HEIGHT * 4 / 5)) &&
+    measure_memory "$name" "$peer_pid"
+}
+
+# --- the report -------------------------------------------------------
+
+# label|figure|printf format|goal ("<= N", "C +- T", "= N" or none)
+kwad_rows=(
+  "CPU, pointer moving (% of a core)|motion_cpu|%.2f|<= 2"
+  "  pointer moves a second|motion_rate|%.1f|"
+  "  mouse polls a second, pointer moving|motion_poll_rate|%.3f|70.09 +- 0.1"
+  "idle run time (ms a second)|idle_ms|%.3f|"
+  "  bare 70 Hz loop, same seconds|bare_ms|%.3f|"
+  "  ours / bare|idle_ratio|%.2f|<= 1.3"
+  "  idle CPU by clock ticks (%)|idle_tick_cpu|%.2f|"
+  "CPU during the mix-up (% of a core)|mixup_cpu|%.2f|<= 3"
+  "  frames presented a second|mixup_fps|%.1f|"
+  "memory at the board, VmRSS (MiB)|rss|%.1f|<= 25"
+  "  peak, VmHWM (MiB)|hwm|%.1f|"
+  "threads|threads|%d|<= 3"
+  "first frame after launch (ms)|first_frame|%.0f|<= 50"
+  "  times the window was mapped|maps|%s|= 1"
+  "context switches a second, idle|idle_switches|%.1f|<= 75"
+  "mouse polls a second, idle|poll_rate|%.3f|70.09 +- 0.1"
+  "  frames presented a second, idle|present_rate|%.2f|"
+  "  busy and key polls a second, idle|busy_poll_rate|%.2f|"
+)
+peer_rows=(
+  "CPU, pointer moving (% of a core)|motion_cpu|%.2f"
+  "  pointer moves a second|motion_rate|%.1f"
+  "idle run time (ms a second)|idle_ms|%.3f"
+  "  bare 70 Hz loop, same seconds|bare_ms|%.3f"
+  "  ours / bare|idle_ratio|%.2f"
+  "  idle CPU by clock ticks (%)|idle_tick_cpu|%.2f"
+  "memory, VmRSS (MiB)|rss|%.1f"
+  "  peak, VmHWM (MiB)|hwm|%.1f"
+  "threads|threads|%d"
+  "context switches a second, idle|idle_switches|%.1f"
+)
+
+# Exit 0 when VALUE meets GOAL.
+meets() {
+  local value=$1 goal=$2
+  case $goal in
+    "<= "*) awk -v v="$value" -v g="${goal#<= }" 'BEGIN {exit !(v <= g)}' ;;
+    "= "*) [ "$value" = "${goal#= }" ] ;;
+    *" +- "*) awk -v v="$value" -v c="${goal% +- *}" -v t="${goal#* +- }" \
+      'BEGIN {exit !(v >= c - t && v <= c + t)}' ;;
+  esac
+}
+
+# A figure as printed, "-" when it was not measured, with " *" when it
+# misses GOAL.
+cell() {
+  local value=${fig[$1]:-} format=$2 goal=${3:-}
+  if [ -z "$value" ]; then
+    printf '%s  ' "-"
+  elif [ "$value" = "-" ]; then
+    printf '%s  ' "$value"
+  elif [ -n "$goal" ] && ! meets "$value" "$goal"; then
+    # shellcheck disable=SC2059 # the rows' own formats
+    printf "$format *" "$value"
+  else
+    # shellcheck disable=SC2059
+    printf "$format  " "$value"
+  fi
+}
+
+print_kwad_table() {
+  local row label key format goal pass
+  printf '\n%-38s %16s %16s   %s\n' figure "${pass_title[silent]}" "${pass_title[sound]}" goal
+  for row in "${kwad_rows[@]}"; do
+    IFS='|' read -r label key format goal <<<"$row"
+    printf '%-38s' "$label"
+    for pass in "${passes[@]}"; do printf ' %16s' "$(cell "$pass/$key" "$format" "$goal")"; done
+    printf '   %s\n' "$goal"
+  done
+  echo "* misses its goal"
+}
+
+print_peer_table() {
+  local who=(silent "$@") row label key format name
+  printf '\n%-38s' "beside its peers (same Xvfb)"
+  printf ' %14s' "kwad" "$@"
+  printf '\n'
+  for row in "${peer_rows[@]}"; do
+    IFS='|' read -r label key format <<<"$row"
+    printf '%-38s' "$label"
+    for name in "${who[@]}"; do printf ' %14s' "$(cell "$name/$key" "$format")"; done
+    printf '\n'
+  done
+  printf '%-38s' "window"
+  for name in "${who[@]}"; do printf ' %14s' "${fig[$name/window]:-}  "; done
+  printf '\n'
+}
+
+print_header() {
+  local pass
+  echo
+  echo "kwad ($build) under Xvfb $xvfb_screen, window ${fig[silent/window]}"
+  for pass in "${passes[@]}"; do
+    printf '  %-14s %s\n' "${pass_title[$pass]}:" "${devices[$pass]:-}"
+  done
+  echo "  machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# --- the run ----------------------------------------------------------
 
 mkdir "$work/data"
 cp "$root"/data/*.img "$root"/data/*.fnt "$work/data/"
+start_xvfb "$xvfb_screen"
+mapfile -t peers < <(installed_peers)
 
-stats=$work/stats
-clk_tck=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$kwad_pid/stat"; }
-now() { date +%s.%N; }
-calc() { awk "BEGIN { print $1 }"; }
-# The latest counts line: its time and retrace-wait count.
-retraces() { awk '$1 == "t_s" {t = $2; n = $4} END {print t + 0, n + 0}' "$stats"; }
-presents() { awk '$1 == "t_s" {n = $6} END {print n + 0}' "$stats"; }
+# Ours and the peers in turn, so a change in the machine's load reaches both.
+run_kwad silent
+[ "${#peers[@]}" -lt 1 ] || run_peer "${peers[0]}"
+run_kwad sound
+for name in "${peers[@]:1}"; do run_peer "$name"; done
 
-launch=$(now)
-(cd "$work/data" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-  KWAD_SDL_STATS="$stats" "$kwad") >/dev/null 2>"$work/err" &
-kwad_pid=$!
-
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^Rolo Plumo$' 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window" >&2; cat "$work/err" >&2; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-for _ in $(seq 50); do grep -q first_present "$stats" 2>/dev/null && break; sleep 0.1; done
-first=$(awk '$1 == "first_present_unix_s" {print $2}' "$stats")
-
-# Screen pixel (sx, sy) to a root position; the window is 4:3 here.
-at() { echo $((X + ($1 * 2 + 1) * WIDTH / 640)) $((Y + ($2 * 2 + 1) * HEIGHT / 400)); }
-
-xdotool mousemove $(at 160 100) key space  # past the logo
-sleep 2
-
-# Idle in the play loop, the pointer still.
-t0=$(now); c0=$(cpu_ticks); read -r rt0 r0 <<<"$(retraces)"
-sleep 10
-t1=$(now); c1=$(cpu_ticks); read -r rt1 r1 <<<"$(retraces)"
-idle_cpu=$(calc "($c1 - $c0) / $clk_tck / ($t1 - $t0) * 100")
-poll_rate=$(calc "($r1 - $r0) / ($rt1 - $rt0)")
-
-# The mix-up: 160 cells re-rolled one clock tick apart, about 9 s.
-p0=$(presents); c0=$(cpu_ticks); t0=$(now)
-xdotool mousemove $(at 265 6) click 1
-sleep 9.5
-p1=$(presents); c1=$(cpu_ticks); t1=$(now)
-mix_cpu=$(calc "($c1 - $c0) / $clk_tck / ($t1 - $t0) * 100")
-mix_fps=$(calc "($p1 - $p0) / ($t1 - $t0)")
-
-peak_kib=$(awk '/^VmHWM/ {print $2}' "/proc/$kwad_pid/status")
-
-xdotool mousemove $(at 300 6) click 1  # QUIT
-for _ in $(seq 100); do kill -0 "$kwad_pid" 2>/dev/null || break; sleep 0.1; done
-status=0
-wait "$kwad_pid" || status=$?
-kwad_pid=""
-
-echo "kwad under Xvfb 1280x1024, window ${WIDTH}x${HEIGHT}, $(awk '$1 == "renderer" {print $2}' "$stats") renderer"
-printf "first frame shown        %7.0f ms after launch\n" "$(calc "($first - $launch) * 1000")"
-printf "play loop poll rate      %7.2f per second (goal 70 +- 1)\n" "$poll_rate"
-printf "idle CPU, play loop      %7.2f %% of one core over 10 s (goal < 1)\n" "$idle_cpu"
-printf "CPU during the mix-up    %7.2f %% of one core, %.1f frames drawn a second\n" "$mix_cpu" "$mix_fps"
-printf "peak memory (VmHWM)      %7.1f MiB\n" "$(calc "$peak_kib / 1024")"
-echo "exit status after QUIT   $status"
+print_header
+print_kwad_table
+if [ "${#peers[@]}" -gt 0 ]; then
+  print_peer_table "${peers[@]}"
+else
+  echo
+  echo "(no peers installed: apt-get install swell-foop klickety to compare)"
+fi
