@@ -1,6 +1,7 @@
 #!/bin/sh
-# bench/run.sh BUILD_DIR: runs the game's benchmarks, then the SDL host's
-# when they exist. Extra arguments go to kwad_bench (e.g. --benchmark_filter=Redraw).
+# bench/run.sh BUILD_DIR: runs the game's benchmarks, then the real
+# program's figures under Xvfb (bench/sdl/run.sh). Extra arguments go to
+# kwad_bench (e.g. --benchmark_filter=Redraw).
 set -eu
 if [ $# -lt 1 ]; then
   echo "usage: bench/run.sh BUILD_DIR [benchmark options]" >&2
@@ -11,9 +12,4 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 
 "$build_dir/bench/kwad_bench" "$@"
-
-if [ -x "$here/sdl/run.sh" ]; then
-  "$here/sdl/run.sh" "$build_dir"
-elif [ -f "$here/sdl/run.sh" ]; then
-  sh "$here/sdl/run.sh" "$build_dir"
-fi
+bash "$here/sdl/run.sh" "$build_dir"

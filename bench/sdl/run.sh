@@ -73,12 +73,19 @@ fail() {
   fi
   exit 1
 }
+# Ends what is still running, newest first; what ignores TERM for 3 s is
+# killed.
 cleanup() {
-  local i
+  local i pid left
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill_owned "${pids[i]}"; done
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    wait "${pids[i]}" 2>/dev/null || true
+  for _ in $(seq 60); do
+    left=0
+    for pid in "${pids[@]}"; do alive "$pid" && left=1 && break; done
+    [ "$left" -eq 1 ] || break
+    sleep 0.05
   done
+  for pid in "${pids[@]}"; do kill_owned "$pid" KILL; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -483,7 +490,7 @@ print_kwad_table() {
 
 print_peer_table() {
   local who=(silent "$@") row label key format name
-  printf '\n%-38s' "beside its peers (same Xvfb)"
+  printf '\n%-38s' "beside its peers (kwad without sound)"
   printf ' %14s' "kwad" "$@"
   printf '\n'
   for row in "${peer_rows[@]}"; do
