@@ -12,15 +12,5 @@ dpkg-deb -x "${debs[0]}" "$root" || { rm -rf "$root"; exit 1; }
 set -- "$root/usr/bin/kwad" "$2" "$3"
 source "$(dirname "$0")/../sdl/window_lib.sh"
 
-start_xvfb
-mkdir "$WORK/elsewhere"
-start_kwad "$WORK/elsewhere"
-wait_window
-wait_logo logo
-press_key space
-wait_board board
-click_screen 300 6  # QUIT
-wait_exit 20
-[ "$KWAD_RC" -eq 0 ] || fail "exit status $KWAD_RC"
-[ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the program wrote into the directory it was started in"
+play_from_empty_folder
 echo "ok"

@@ -16,15 +16,5 @@ for f in share/applications/rolo-plumo.desktop share/icons/hicolor/128x128/apps/
 done
 grep -q '^Exec=kwad$' "$prefix/share/applications/rolo-plumo.desktop" || fail "desktop entry"
 
-start_xvfb
-mkdir "$WORK/elsewhere"
-start_kwad "$WORK/elsewhere"
-wait_window
-wait_logo logo
-press_key space
-wait_board board
-click_screen 300 6  # QUIT
-wait_exit 20
-[ "$KWAD_RC" -eq 0 ] || fail "exit status $KWAD_RC"
-[ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the program wrote into the directory it was started in"
+play_from_empty_folder
 echo "ok"

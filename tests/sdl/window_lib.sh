@@ -222,3 +222,19 @@ click_screen() { xdotool mousemove $(screen_at "$1" "$2") click 1; }
 # cell's 18 rows, off the status bar, and the pixel the game tests (up and
 # left of the hot spot) is still inside the cell.
 click_cell() { click_screen $((20 * ($1 - 1) + 10)) $((18 * ($2 - 1) + 14)); }
+
+# Starts the program (finding its data by itself) in an empty folder, plays
+# past the logo to the board and QUITs: status 0, and nothing written there.
+play_from_empty_folder() {
+  start_xvfb
+  mkdir "$WORK/elsewhere"
+  start_kwad "$WORK/elsewhere"
+  wait_window
+  wait_logo logo
+  press_key space
+  wait_board board
+  click_screen 300 6  # QUIT
+  wait_exit 20
+  [ "$KWAD_RC" -eq 0 ] || fail "exit status $KWAD_RC"
+  [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the program wrote into the directory it was started in"
+}
