@@ -39,7 +39,7 @@ bool ParseSeconds(const char* text, uint64_t& seconds) {
   char* end = nullptr;
   errno = 0;
   unsigned long long value = std::strtoull(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value == 0 ||
+  if (text[0] < '0' || text[0] > '9' || errno != 0 || *end != '\0' || value == 0 ||
       value > kLongestRun_s) {
     return false;
   }

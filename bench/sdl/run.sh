@@ -66,7 +66,12 @@ kill_owned() {
 }
 note() { echo "  $*" >&2; }
 fail() {
+  local status=0
   echo "cannot measure: $*" >&2
+  if [ -n "$kwad_pid" ] && ! alive "$kwad_pid"; then
+    wait "$kwad_pid" 2>/dev/null || status=$?
+    echo "the program's exit status: $status" >&2
+  fi
   if [ -s "$err" ]; then
     echo "--- program stderr (tail):" >&2
     tail -n 15 "$err" >&2
