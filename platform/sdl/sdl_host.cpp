@@ -97,7 +97,9 @@ struct SdlHost::Impl {
   HostClock clock{0, 1, 0};
   uint64_t next_present_perf = 0;
   uint64_t next_pump_perf = 0;
-  bool sdl_events_waiting = false;  // a call of ours may have queued events
+  // A call of ours talked to the X server (Xlib may have read events on the
+  // way) or made SDL queue events: look before the next sleep.
+  bool events_may_wait = false;
 
   TextConsole console;
   // A tap within one wait stays down until the program has run once.
@@ -114,9 +116,9 @@ struct SdlHost::Impl {
   bool HandleEvent(const SDL_Event& event, Pc& pc);
   bool ServiceEvents(Pc& pc, bool pump, uint64_t now);
   // Whether to pump SDL on X11: when the connection had something to read,
-  // or Xlib has read events already, or for the quiet pump.
+  // after a call that may have left events behind, or for the quiet pump.
   bool PumpDue(bool readable, uint64_t now) const {
-    return x11 && (readable || x11->Queued() || now >= next_pump_perf);
+    return x11 && (readable || events_may_wait || now >= next_pump_perf);
   }
   uint64_t PumpUntil(uint64_t deadline_perf, uint64_t now, Pc& pc, bool stop_on_input);
   void Present(Pc& pc);
@@ -183,6 +185,7 @@ void SdlHost::Impl::UpdateLayout() {
     }
   }
   presenter.Invalidate();
+  events_may_wait = true;
 }
 
 void SdlHost::Impl::MovePointer(int window_x, int window_y, Pc& pc) {
@@ -200,12 +203,13 @@ void SdlHost::Impl::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   layout_stale = true;
-  sdl_events_waiting = true;
+  events_may_wait = true;
 }
 
 void SdlHost::Impl::ToggleMute() {
   speaker.set_muted(!speaker.muted());
   SDL_SetWindowTitle(window, speaker.muted() ? kMutedTitle : kTitle);
+  events_may_wait = true;
 }
 
 // Returns true for input that ends a pause or a key wait.
@@ -266,10 +270,10 @@ bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump, uint64_t now) {
     next_pump_perf = now + MulDiv(kQuietPumpInterval_ms, clock.perf_hz(), 1000);
   }
   bool input = false;
-  // SDL's queue fills only in a pump, or from calls this thread makes (a
-  // fullscreen switch sends window events); on X11 it is read only then.
-  if (pump || !x11 || sdl_events_waiting) {
-    sdl_events_waiting = false;
+  // On X11, SDL's queue fills only in a pump or in calls of ours, which
+  // make the next look a pump.
+  if (pump || !x11) {
+    events_may_wait = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       input = HandleEvent(event, pc) || input;
@@ -349,6 +353,7 @@ void SdlHost::Impl::Present(Pc& pc) {
     if (target == shadow) SDL_BlitSurface(shadow, &out[i], surface, &out[i]);
   }
   SDL_UpdateWindowSurfaceRects(window, out, static_cast<int>(updated.size()));
+  events_may_wait = true;
   ++stats.presents;
   if (stats.file != nullptr && !stats.first_present_logged) {
     std::fprintf(stats.file, "first_present_unix_s %.6f\n", UnixSeconds());
@@ -423,6 +428,7 @@ void SdlHost::SetWindowIcon(int width, int height, std::span<const uint32_t> arg
       const_cast<uint32_t*>(argb.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(impl_->window, icon);
+  impl_->events_may_wait = true;
   SDL_FreeSurface(icon);
 }
 
@@ -450,10 +456,8 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
       // Up to the start of the next frame, then show it.
       uint64_t frame = host.clock.NextFrameAfter(now);
       host.next_present_perf = std::max(host.next_present_perf, frame);
+      // PumpUntil shows that frame as it falls due.
       now = host.PumpUntil(frame, now, pc, false);
-      if (pc.closing()) return;
-      host.Present(pc);
-      host.next_present_perf = host.clock.NextFrameAfter(now);
       ++host.stats.retrace_waits;
       break;
     }

@@ -26,14 +26,6 @@ std::optional<X11Link> X11Link::Of(SDL_Window* window) {
 #endif
 }
 
-bool X11Link::Queued() const {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  return QLength(static_cast<Display*>(display_)) > 0;
-#else
-  return false;
-#endif
-}
-
 bool X11Link::WaitReadable(uint64_t timeout_ns) const {
   pollfd watch{fd_, POLLIN, 0};
   // The kernel's timeout runs on the monotonic clock, from now, and never

@@ -23,9 +23,6 @@ class X11Link {
   // or until a signal. True when it has something to read.
   bool WaitReadable(uint64_t timeout_ns) const;
 
-  // Events read already by Xlib and not yet taken by SDL (no system call).
-  bool Queued() const;
-
   // The window's size as the server has it.
   std::optional<Size> RealSize() const;
 
