@@ -319,6 +319,17 @@ run_kwad() {
   fig[$pass/maps]=$(maps_seen "$work/maps")
   stop_map_watch
   quit_kwad
+  [ "$pass" != sound ] || devices[$pass]+="; $(disk_audio_opened)"
+}
+
+# Whether the program opened the disk audio device in the run: SDL makes
+# the file anew at each opening.
+disk_audio_opened() {
+  if [ -f "$work/disk-audio.raw" ]; then
+    echo "the disk device was opened"
+  else
+    echo "the disk device was never opened"
+  fi
 }
 
 # --- the peers --------------------------------------------------------
