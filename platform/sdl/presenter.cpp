@@ -103,8 +103,17 @@ void Presenter::PresentWhole(const Screen::Pixels& screen, const PointerView& po
   shown_ = screen;
   if (pointer.shown) OverlayPointer(shown_, pointer.x_px, pointer.y_px);
   if (!console.empty()) console.DrawOver(shown_);
+  // Black only where the picture does not go: a first frame touches each
+  // new page of the surface once.
+  const Rect& d = scaler_.destination();
   for (int y = 0; y < target.h; ++y) {
-    std::fill_n(target.pixels + static_cast<ptrdiff_t>(y) * target.pitch_px, target.w, 0xFF000000u);
+    uint32_t* row = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch_px;
+    if (y < d.y || y >= d.y + d.h) {
+      std::fill_n(row, target.w, 0xFF000000u);
+    } else {
+      std::fill_n(row, d.x, 0xFF000000u);
+      std::fill_n(row + d.x + d.w, target.w - d.x - d.w, 0xFF000000u);
+    }
   }
   scaler_.Draw(shown_, {0, 0, kScreenWidth, kScreenHeight}, colours_, target);
   if (target.w > 0 && target.h > 0) updated_.push_back({0, 0, target.w, target.h});

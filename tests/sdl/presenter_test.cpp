@@ -141,7 +141,8 @@ TEST(Presenter, ANewSizeOrTextDrawsEverything) {
   Window wide(1000, 480);
   auto updated = presenter.Present(screen.pixels(), {}, {}, kNoText, wide.target());
   EXPECT_EQ(updated, (std::vector<Rect>{{0, 0, 1000, 480}}));
-  EXPECT_EQ(wide.pixels[0], 0xFF000000u);
+  EXPECT_EQ(wide.pixels.front(), 0xFF000000u);  // the bar on the left
+  EXPECT_EQ(wide.pixels.back(), 0xFF000000u);   // and on the right
   EXPECT_TRUE(SameAsFresh(screen, {}, kNoText, wide));
 
   TextConsole console;

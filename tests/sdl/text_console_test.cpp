@@ -36,7 +36,11 @@ TEST(TextConsole, LaysOutTheFatalReportLikeTheBiosTeletype) {
 
 TEST(TextConsole, ScrollsAtTheBottomAndReturnsOnCarriageReturn) {
   TextConsole console;
-  for (int i = 0; i < 30; ++i) console.Write("L" + std::to_string(i) + "\n");
+  for (int i = 0; i < 30; ++i) {
+    console.Write("L");  // in three writes: gcc 12 warns falsely on "L" + std::string
+    console.Write(std::to_string(i));
+    console.Write("\n");
+  }
   EXPECT_EQ(console.cursor_row(), TextConsole::kRows - 1);
   EXPECT_EQ(RowText(console, TextConsole::kRows - 2), "L29");
   EXPECT_EQ(RowText(console, 0), "L6");

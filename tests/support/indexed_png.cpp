@@ -5,12 +5,16 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 
 namespace test_support {
 
 IndexedPng ReadIndexedPng(const std::filesystem::path& path) {
   IndexedPng picture;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // Closed by its owner only: the read below may return twice (setjmp).
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(std::fopen(path.c_str(), "rb"),
+                                                        std::fclose);
+  std::FILE* file = owner.get();
   if (file == nullptr) {
     ADD_FAILURE() << "cannot open " << path;
     return picture;
@@ -20,7 +24,6 @@ IndexedPng ReadIndexedPng(const std::filesystem::path& path) {
   if (setjmp(png_jmpbuf(png))) {
     ADD_FAILURE() << "cannot read " << path;
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return {};
   }
   png_init_io(png, file);
@@ -37,7 +40,6 @@ IndexedPng ReadIndexedPng(const std::filesystem::path& path) {
     ADD_FAILURE() << path << " is not an 8-bit palette PNG";
   }
   png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
   return picture;
 }
 
