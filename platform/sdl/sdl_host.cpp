@@ -49,12 +49,18 @@ uint64_t StartCounts() {
                              static_cast<uint32_t>(now.tv_nsec));
 }
 
-// The host's clock: CLOCK_MONOTONIC in nanoseconds, the clock of the
-// kernel's timeouts, so a sleep to a frame never wakes just before it.
+// The host's clock: CLOCK_MONOTONIC in nanoseconds, so that a sleep to an
+// absolute time on it wakes at the frame, never just before.
 uint64_t MonotonicNs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+// Sleeps until `ns` on the monotonic clock, or until a signal.
+void SleepUntil(uint64_t ns) {
+  timespec at{static_cast<time_t>(ns / 1000000000u), static_cast<long>(ns % 1000000000u)};
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
 }
 
 double UnixSeconds() {
@@ -286,10 +292,11 @@ bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump, uint64_t now) {
   return input;
 }
 
-// Sleeps until the deadline, handling input as it comes and drawing each
-// frame that falls due on the way; returns the time it ended. On X11 the
-// sleep is a poll of the connection, so a quiet frame costs one wake-up and
-// no event pump.
+// Sleeps until the deadline, handling input and drawing each frame that
+// falls due on the way; returns the time it ended. On X11 the host sleeps
+// from frame to frame and looks at the connection on waking: the program
+// reads the mouse once a frame anyway, a key that ends a pause is taken at
+// the next frame, and a quiet frame costs one wake-up and no event pump.
 uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_perf, uint64_t now, Pc& pc,
                                   bool stop_on_input) {
   const uint64_t hz = clock.perf_hz();
@@ -304,7 +311,8 @@ uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_perf, uint64_t now, Pc& pc,
     if (now >= deadline_perf) return now;
     uint64_t wake = std::min(deadline_perf, next_present_perf);
     if (x11) {
-      readable = x11->WaitReadable(MulDiv(wake - now, 1000000000u, hz));
+      SleepUntil(wake);
+      readable = x11->Readable();
       continue;
     }
     uint64_t wait_ms = std::min(MulDiv(wake - now, 1000, hz) + 1, kIdleSlice_ms);

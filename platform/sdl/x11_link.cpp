@@ -4,8 +4,6 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
-#include <ctime>
-
 namespace platform::sdl {
 
 std::optional<X11Link> X11Link::Of(SDL_Window* window) {
@@ -26,13 +24,9 @@ std::optional<X11Link> X11Link::Of(SDL_Window* window) {
 #endif
 }
 
-bool X11Link::WaitReadable(uint64_t timeout_ns) const {
+bool X11Link::Readable() const {
   pollfd watch{fd_, POLLIN, 0};
-  // The kernel's timeout runs on the monotonic clock, from now, and never
-  // ends early.
-  timespec timeout{static_cast<time_t>(timeout_ns / 1000000000u),
-                   static_cast<long>(timeout_ns % 1000000000u)};
-  return ppoll(&watch, 1, &timeout, nullptr) > 0;
+  return poll(&watch, 1, 0) > 0;
 }
 
 std::optional<Size> X11Link::RealSize() const {

@@ -5,7 +5,6 @@
 // window's real size (SDL reports the screen's size for a fullscreen that
 // no window manager granted).
 
-#include <cstdint>
 #include <optional>
 
 #include "platform/sdl/viewport.h"
@@ -19,9 +18,8 @@ class X11Link {
   // Empty when the window is not on X11.
   static std::optional<X11Link> Of(SDL_Window* window);
 
-  // Sleeps until the connection has something to read, or for `timeout_ns`,
-  // or until a signal. True when it has something to read.
-  bool WaitReadable(uint64_t timeout_ns) const;
+  // Whether the connection has something to read. Does not wait.
+  bool Readable() const;
 
   // The window's size as the server has it.
   std::optional<Size> RealSize() const;
