@@ -59,21 +59,9 @@ maps_seen() {
   awk '/^MapNotify event/ {m = 1; next} m && /override NO/ {n++} {m = 0} END {print n + 0}' "$1"
 }
 
-# The window's geometry into X, Y, WIDTH, HEIGHT.
-read_geometry() {
-  local out key value
-  X="" Y="" WIDTH="" HEIGHT=""
-  out=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
-  while IFS='=' read -r key value; do
-    case $key in
-      X) X=$value ;;
-      Y) Y=$value ;;
-      WIDTH) WIDTH=$value ;;
-      HEIGHT) HEIGHT=$value ;;
-    esac
-  done <<<"$out"
-  [[ $X =~ ^-?[0-9]+$ && $Y =~ ^-?[0-9]+$ && $WIDTH =~ ^[0-9]+$ && $HEIGHT =~ ^[0-9]+$ ]]
-}
+# read_geometry, as the window tests have it.
+# shellcheck source=tests/support/x_window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/x_window.sh"
 
 # The one mapped window that xdotool search ARGS... finds, found twice in a
 # row with a readable geometry: WID, X, Y, WIDTH, HEIGHT. Returns 1 after
