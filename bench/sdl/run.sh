@@ -307,7 +307,7 @@ run_kwad() {
   echo "kwad, ${pass_title[$pass]} ..." >&2
   start_map_watch "$work/maps"
   launch_kwad "$pass"
-  find_window "$kwad_pid" 30 --pid "$kwad_pid" --name '^Rolo Plumo$' || fail "no window"
+  find_window alive "$kwad_pid" 30 --pid "$kwad_pid" --name '^Rolo Plumo$' || fail "no window"
   [ "${WIDTH}x${HEIGHT}" = 1280x960 ] || note "the window is ${WIDTH}x${HEIGHT}, not 1280x960"
   fig[$pass/window]=${WIDTH}x${HEIGHT}
   measure_first_frame "$pass"
@@ -407,7 +407,7 @@ run_peer() {
   local name=$1
   echo "$name ..." >&2
   launch_peer "$name"
-  if find_window "$peer_pid" 60 --pid "$peer_pid" --class "${peer_class[$name]}"; then
+  if find_window alive "$peer_pid" 60 --pid "$peer_pid" --class "${peer_class[$name]}"; then
     measure_peer "$name" || note "$name: ended while measured; left out"
   else
     note "$name: no window; left out"

@@ -59,33 +59,9 @@ maps_seen() {
   awk '/^MapNotify event/ {m = 1; next} m && /override NO/ {n++} {m = 0} END {print n + 0}' "$1"
 }
 
-# read_geometry, as the window tests have it.
+# read_geometry and find_window, as the window tests have them.
 # shellcheck source=tests/support/x_window.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/x_window.sh"
-
-# The one mapped window that xdotool search ARGS... finds, found twice in a
-# row with a readable geometry: WID, X, Y, WIDTH, HEIGHT. Returns 1 after
-# SECONDS or when process WATCH_PID ends.
-find_window() {
-  local watch_pid=$1 deadline=$((SECONDS + $2)) ids seen=""
-  shift 2
-  WID=""
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    alive "$watch_pid" || return 1
-    ids=$(xdotool search --all --onlyvisible "$@" 2>/dev/null || true)
-    if [ "$(wc -w <<<"$ids")" -eq 1 ] && read_geometry "$ids"; then
-      if [ "$ids" = "$seen" ]; then
-        WID=$ids
-        return 0
-      fi
-      seen=$ids
-    else
-      seen=""
-    fi
-    sleep 0.05
-  done
-  return 1
-}
 
 # Resizes window WID and waits up to 10 s until it has taken the size.
 resize_window() {

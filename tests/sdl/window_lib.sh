@@ -91,29 +91,16 @@ wait_exit() {
   fail "the program did not end within $seconds s"
 }
 
-# read_geometry
+# read_geometry, find_window
 # shellcheck source=tests/support/x_window.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 
 # The program's one mapped window, found twice in a row with a readable
 # geometry: WID, X, Y, WIDTH, HEIGHT.
+running() { kill -0 "$1" 2>/dev/null; }
 wait_window() {
-  local ids seen="" deadline=$((SECONDS + 30))
-  WID=""
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kill -0 "$KWAD_PID" 2>/dev/null || fail "the program ended before its window showed"
-    ids=$(xdotool search --all --onlyvisible --pid "$KWAD_PID" --name '^Rolo Plumo$' 2>/dev/null || true)
-    if [ "$(wc -w <<<"$ids")" -eq 1 ] && read_geometry "$ids"; then
-      if [ "$ids" = "$seen" ]; then
-        WID=$ids
-        return 0
-      fi
-      seen=$ids
-    else
-      seen=""
-    fi
-    sleep 0.1
-  done
+  find_window running "$KWAD_PID" 30 --pid "$KWAD_PID" --name '^Rolo Plumo$' && return 0
+  running "$KWAD_PID" || fail "the program ended before its window showed"
   fail "no mapped window titled Rolo Plumo with a readable size"
 }
 
