@@ -229,9 +229,21 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
         pc.RequestClose();
         return true;
       }
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) key_input.FocusLost();
-      // Resized, exposed, restored: lay out and draw again.
-      layout_stale = true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          key_input.FocusLost();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          layout_stale = true;  // lay out and draw it all again
+          break;
+        default:
+          break;  // the pointer entering or leaving, focus: nothing to draw
+      }
       return false;
     case SDL_MOUSEMOTION:
       MovePointer(event.motion.x, event.motion.y, pc);
@@ -489,7 +501,7 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
       break;
     }
   }
-  if (host.speaker.open()) host.speaker.Idle(MulDiv(now, 1000, host.clock.perf_hz()));
+  if (host.speaker.active()) host.speaker.Idle(MulDiv(now, 1000, host.clock.perf_hz()));
   if (host.stats.file != nullptr) host.ReportStats(now);
 }
 

@@ -11,7 +11,10 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kBufferSamples = 512;        // about 11 ms of latency
-constexpr uint64_t kCloseAfter_ms = 1000;  // a burst of clicks keeps it open
+constexpr uint64_t kCloseAfter_ms = 1000;  // a burst of clicks keeps the device open
+// SDL's audio itself goes later: shutting down its ALSA driver waits up to
+// 0.1 s for the driver's device-probing thread, a pause best taken rarely.
+constexpr uint64_t kShutDownAfter_ms = 30000;
 
 extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -33,21 +36,25 @@ void QuietAlsa() {
 }  // namespace
 
 void SdlSpeaker::Shutdown() {
-  if (device_ == 0) return;
+  if (device_ == 0) {
+    ShutDownAudio();
+    return;
+  }
   // A tone cut off would end in a click.
   SDL_LockAudioDevice(device_);
   bool sounding = synth_.sounding();
   synth_.Stop();
   SDL_UnlockAudioDevice(device_);
   if (sounding) SDL_Delay(5);
-  Close();
+  ShutDownAudio();
 }
 
 bool SdlSpeaker::Open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
   QuietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  if (!audio_up_) audio_up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (audio_up_) {
     SDL_AudioSpec want{};
     want.freq = kRate_hz;
     want.format = AUDIO_F32SYS;
@@ -67,7 +74,7 @@ bool SdlSpeaker::Open() {
   if (device_ == 0) {
     std::fprintf(stderr, "kwad: no sound device (%s); playing silently\n", SDL_GetError());
     unavailable_ = true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ShutDownAudio();
     return false;
   }
   driver_ = SDL_GetCurrentAudioDriver();
@@ -78,7 +85,12 @@ void SdlSpeaker::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSpeaker::ShutDownAudio() {
+  Close();
+  if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_up_ = false;
 }
 
 void SdlSpeaker::Start(int frequency_hz, uint64_t duration_counts, uint64_t now_ms) {
@@ -106,12 +118,13 @@ bool SdlSpeaker::Sounding() {
 }
 
 void SdlSpeaker::Idle(uint64_t now_ms) {
-  if (device_ == 0) return;
-  if (Sounding()) {
+  if (device_ != 0 && Sounding()) {
     silent_since_ms_ = now_ms;
-  } else if (now_ms - silent_since_ms_ >= kCloseAfter_ms) {
-    Close();
+    return;
   }
+  const uint64_t silent_ms = now_ms - silent_since_ms_;
+  if (device_ != 0 && silent_ms >= kCloseAfter_ms) Close();
+  if (audio_up_ && silent_ms >= kShutDownAfter_ms) ShutDownAudio();
 }
 
 void SdlSpeaker::set_muted(bool muted) {
