@@ -1,11 +1,16 @@
 #include "platform/random_source.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
 void RandomSource::Reseed(double value) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  // memcpy rather than std::bit_cast: the libc++ of Debian's emscripten
+  // (3.1.6) lacks it.
+  uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
   const uint32_t mixed = static_cast<uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
   state_ = (state_ & 0xFF) | (mixed << 8);
 }
