@@ -65,9 +65,11 @@ const std::vector<Rect>& Presenter::Present(const Screen::Pixels& screen,
                                             const PointerView& pointer, const TextConsole& console,
                                             const PixelTarget& target) {
   updated_.clear();
-  if (target.w != target_size_.w || target.h != target_size_.h) {
+  if (target.w != target_size_.w || target.h != target_size_.h || target.fill != filled_) {
     target_size_ = {target.w, target.h};
-    scaler_ = Scaler(DestinationRect(target.w, target.h));
+    filled_ = target.fill;
+    scaler_ =
+        Scaler(target.fill ? Rect{0, 0, target.w, target.h} : DestinationRect(target.w, target.h));
     whole_ = true;
   }
   const bool moved = !(pointer == pointer_);

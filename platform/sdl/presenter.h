@@ -62,6 +62,7 @@ class Presenter {
   std::array<uint32_t, 256> colours_;
   Scaler scaler_;
   Size target_size_;
+  bool filled_ = false;
   bool whole_ = true;
   PointerView pointer_;
   Screen::Pixels shown_{};  // the screen with the pointer, as the target shows it

@@ -43,6 +43,10 @@ struct PixelTarget {
   int pitch_px = 0;  // pixels from one row to the next
   int w = 0;
   int h = 0;
+  // The picture fills the target, which is shown at 4:3 by other means (a
+  // browser canvas of 320 x 200 stretched by its page), rather than taking
+  // the largest 4:3 rectangle in it.
+  bool fill = false;
 };
 
 class Scaler {

@@ -63,6 +63,25 @@ TEST(Presenter, FirstBoardAtEachWindowSize) {
   }
 }
 
+// A target the page stretches to 4:3 (the browser's 320 x 200 canvas) gets the
+// screen pixel for pixel, and the same presenter lays a window out afresh.
+TEST(Presenter, FilledTargetIsTheScreenPixelForPixel) {
+  const Screen::Pixels board = FirstBoard();
+  Screen::Pixels expected = board;
+  OverlayPointer(expected, 152, 97);
+  Window canvas(kScreenWidth, kScreenHeight);
+  PixelTarget target = canvas.target();
+  target.fill = true;
+  Presenter presenter(IndexColours());
+  EXPECT_EQ(presenter.Present(board, All(), {true, 152, 97}, kNoText, target),
+            (std::vector<Rect>{{0, 0, kScreenWidth, kScreenHeight}}));
+  EXPECT_EQ(canvas.Indices(), std::vector<uint8_t>(expected.begin(), expected.end()));
+
+  target.fill = false;
+  presenter.Present(board, {}, {true, 152, 97}, kNoText, target);
+  EXPECT_EQ(presenter.scaler().destination(), DestinationRect(kScreenWidth, kScreenHeight));
+}
+
 // Whatever happened in between, the window shows what a fresh one shows.
 ::testing::AssertionResult SameAsFresh(const Screen& screen, const PointerView& pointer,
                                        const TextConsole& console, Window& window) {
