@@ -1,0 +1,246 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/hardware.h"
+#include "platform/pc.h"
+#include "platform/sdl/host_clock.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/presenter.h"
+#include "platform/sdl/press_hold.h"
+#include "platform/sdl/text_console.h"
+#include "platform/sdl/viewport.h"
+
+// web_host.js
+extern "C" {
+void kwad_web_open(int width, int height);
+int kwad_web_next_event(int* out);
+void kwad_web_put(const uint32_t* pixels, int x, int y, int w, int h);
+double kwad_web_local_ms_of_day();
+void kwad_web_ended();
+}
+
+namespace platform::web {
+
+namespace {
+
+using sdl::HostKey;
+
+// The host's clock: performance.now() in microseconds.
+constexpr uint64_t kPerf_hz = 1000000;
+// The longest sleep of a wait with no deadline of its own (the fatal report's key).
+constexpr uint64_t kIdleSlice_us = 50000;
+
+uint64_t NowUs() {
+  return static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+}
+
+uint64_t StartCounts() {
+  const auto ms = static_cast<uint64_t>(kwad_web_local_ms_of_day());
+  const uint64_t s = ms / 1000;
+  return sdl::CountsSinceMidnight(static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                                  static_cast<int>(s % 60),
+                                  static_cast<uint32_t>(ms % 1000 * 1000000));
+}
+
+// ImageData wants R, G, B, A in memory order: 0xAABBGGRR read as a little-endian word.
+std::array<uint32_t, 256> CanvasColours() {
+  std::array<uint32_t, 256> colours = sdl::PaletteColours();
+  for (uint32_t& c : colours) {
+    c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+  }
+  return colours;
+}
+
+// The named keys web_host.js sends as negative codes.
+HostKey NamedKey(int code, int number) {
+  switch (code) {
+    case -1:
+      return {HostKey::Kind::kEnter};
+    case -2:
+      return {HostKey::Kind::kEscape};
+    case -3:
+      return {HostKey::Kind::kBackspace};
+    case -4:
+      return {HostKey::Kind::kTab};
+    case -5:
+      return {HostKey::Kind::kLeft};
+    case -6:
+      return {HostKey::Kind::kRight};
+    case -7:
+      return {HostKey::Kind::kUp};
+    case -8:
+      return {HostKey::Kind::kDown};
+    case -9:
+      return {HostKey::Kind::kFunction, number};
+    default:
+      return {};
+  }
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+struct WebHost::Impl {
+  Impl() : clock(NowUs(), kPerf_hz, StartCounts()), presenter(CanvasColours()) {}
+
+  // Takes the page's queued events; true when one was a press.
+  bool TakeEvents(Pc& pc);
+  void Present(Pc& pc);
+  // Sleeps (yielding to the page) until `deadline`, showing the frames that
+  // fall due; returns early on a press when `stop_on_input`.
+  void PumpUntil(uint64_t deadline, Pc& pc, bool stop_on_input);
+
+  sdl::HostClock clock;
+  sdl::Presenter presenter;
+  sdl::TextConsole console;
+  sdl::KeyInput key_input;
+  sdl::PressHold buttons;
+  std::array<uint32_t, kScreenPixels> canvas{};
+  uint64_t next_present = 0;
+};
+
+bool WebHost::Impl::TakeEvents(Pc& pc) {
+  bool input = false;
+  std::array<int, 5> e{};
+  while (kwad_web_next_event(e.data()) != 0) {
+    switch (e[0]) {
+      case 1: {  // pointer at (x, y) in a canvas shown w x h
+        const sdl::DriverPoint at = sdl::WindowToDriver(e[1], e[2], {0, 0, e[3], e[4]});
+        pc.mouse.MoveTo(at.x, at.y);
+        break;
+      }
+      case 2: {  // button e[1] down (e[2] 1) or up
+        uint16_t bit = e[1] == 0 ? kLeftButton : e[1] == 2 ? kRightButton : kMiddleButton;
+        buttons = sdl::NextPressHold(
+            buttons, e[2] != 0 ? sdl::HoldEvent::kPress : sdl::HoldEvent::kRelease, bit);
+        pc.mouse.SetButtons(buttons.down);
+        input = true;
+        break;
+      }
+      case 3: {  // key: a character's code, or a named key's negative code
+        const sdl::KeyModifiers modifiers{(e[3] & 2) != 0, (e[3] & 1) != 0, false};
+        if (e[1] > 0) {
+          const auto c = static_cast<char32_t>(e[1]);
+          const char32_t lower = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
+          sdl::KeyInput::Step step =
+              key_input.KeyDown({HostKey::Kind::kCharacter, 0, lower}, modifiers, pc.keyboard);
+          // Ctrl+letter is a code of its own; a plain character comes as text.
+          if (!step.pressed && !modifiers.ctrl && !modifiers.alt) {
+            step.pressed = key_input.Text(Utf8(c), pc.keyboard);
+          }
+          input = step.pressed || input;
+        } else {
+          input = key_input.KeyDown(NamedKey(e[1], e[2]), modifiers, pc.keyboard).pressed || input;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return input;
+}
+
+void WebHost::Impl::Present(Pc& pc) {
+  const sdl::PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.x() / 2, pc.mouse.y()};
+  if (!presenter.WouldDraw(pc.screen.changed(), pointer)) return;
+  const sdl::PixelTarget target{canvas.data(), kScreenWidth, kScreenWidth, kScreenHeight, true};
+  for (const sdl::Rect& r :
+       presenter.Present(pc.screen.pixels(), pc.screen.TakeChanges(), pointer, console, target)) {
+    kwad_web_put(canvas.data(), r.x, r.y, r.w, r.h);
+  }
+}
+
+void WebHost::Impl::PumpUntil(uint64_t deadline, Pc& pc, bool stop_on_input) {
+  for (uint64_t now = NowUs();; now = NowUs()) {
+    const bool input = TakeEvents(pc);
+    if (pc.closing() || (stop_on_input && input)) return;
+    if (now >= next_present) {
+      Present(pc);
+      next_present = clock.NextFrameAfter(now);
+    }
+    if (now >= deadline) return;
+    const uint64_t wake = std::min(deadline, next_present);
+    // Whole milliseconds, rounded up, so a wait never wakes just before its time.
+    emscripten_sleep(static_cast<unsigned>((wake - now + 999) / 1000));
+  }
+}
+
+WebHost::WebHost() : impl_(std::make_unique<Impl>()) {
+  kwad_web_open(kScreenWidth, kScreenHeight);
+}
+
+WebHost::~WebHost() = default;
+
+uint64_t WebHost::TimerCount() {
+  return impl_->clock.CountsAt(NowUs());
+}
+
+void WebHost::Wait(WaitKind kind, Pc& pc) {
+  Impl& host = *impl_;
+  host.buttons = sdl::NextPressHold(host.buttons, sdl::HoldEvent::kWaitBegins);
+  pc.mouse.SetButtons(host.buttons.down);
+  const uint64_t now = NowUs();
+  switch (kind) {
+    case WaitKind::kRetrace: {
+      const uint64_t frame = host.clock.NextFrameAfter(now);
+      host.next_present = std::max(host.next_present, frame);
+      host.PumpUntil(frame, pc, false);
+      break;
+    }
+    case WaitKind::kBusyPoll:
+    case WaitKind::kKeyPoll:
+    case WaitKind::kPauseTick:
+    case WaitKind::kToneWait: {
+      // The time of day moves only at a tick: sleep until the next one.
+      const uint64_t counts = host.clock.CountsAt(now);
+      const uint64_t next_tick = (counts / kCountsPerTick + 1) * kCountsPerTick;
+      host.PumpUntil(host.clock.PerfAtCounts(next_tick), pc, kind != WaitKind::kBusyPoll);
+      break;
+    }
+    case WaitKind::kFatalKey:
+      host.PumpUntil(now + kIdleSlice_us, pc, true);
+      break;
+  }
+}
+
+// No sound yet: Web Audio comes with the page's mute button.
+void WebHost::StartTone(int /*frequency_hz*/, uint64_t /*duration_counts*/) {}
+void WebHost::StopTone() {}
+
+void WebHost::ReportFileError(std::string_view file, std::string_view reason) {
+  std::fprintf(stderr, "kwad: %.*s: %.*s\n", static_cast<int>(file.size()), file.data(),
+               static_cast<int>(reason.size()), reason.data());
+}
+
+void WebHost::WriteConsole(std::string_view text) {
+  impl_->console.Write(text);
+  impl_->presenter.Invalidate();
+  std::fprintf(stderr, "%.*s", static_cast<int>(text.size()), text.data());
+}
+
+void WebHost::LeaveDisplayMode() {
+  kwad_web_ended();
+}
+
+}  // namespace platform::web

@@ -1,0 +1,94 @@
+// The browser's side of the web host: the canvas, the page's input events
+// queued for the program's next wait, the local time of day.
+mergeInto(LibraryManager.library, {
+  $kwadWeb: {
+    canvas: null,
+    context: null,
+    image: null,
+    events: [],  // [kind, a, b] per event, taken by kwad_web_next_event
+    // The canvas takes the largest 4:3 rectangle of the page's viewport.
+    layout: function() {
+      var c = kwadWeb.canvas;
+      var w = window.innerWidth, h = window.innerHeight;
+      var cw = Math.min(w, Math.floor(h * 4 / 3)), ch = Math.min(h, Math.floor(w * 3 / 4));
+      c.style.width = cw + 'px';
+      c.style.height = ch + 'px';
+    },
+    point: function(e) {
+      var r = kwadWeb.canvas.getBoundingClientRect();
+      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
+              Math.floor(r.width), Math.floor(r.height)];
+    },
+  },
+
+  kwad_web_open__deps: ['$kwadWeb'],
+  kwad_web_open: function(width, height) {
+    var c = document.getElementById('screen');
+    c.width = width;
+    c.height = height;
+    kwadWeb.canvas = c;
+    kwadWeb.context = c.getContext('2d', {alpha: false});
+    kwadWeb.image = kwadWeb.context.createImageData(width, height);
+    kwadWeb.layout();
+    window.addEventListener('resize', kwadWeb.layout);
+    var q = kwadWeb.events;
+    c.addEventListener('pointermove', function(e) {
+      var p = kwadWeb.point(e);
+      q.push([1, p[0], p[1], p[2], p[3]]);
+    });
+    c.addEventListener('pointerdown', function(e) {
+      var p = kwadWeb.point(e);
+      q.push([1, p[0], p[1], p[2], p[3]]);
+      q.push([2, e.button, 1, 0, 0]);
+      e.preventDefault();
+    });
+    window.addEventListener('pointerup', function(e) { q.push([2, e.button, 0, 0, 0]); });
+    c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    window.addEventListener('keydown', function(e) {
+      // Single characters come as their code; the named keys as negative ids
+      // that web_host.cpp knows.
+      var named = {'Enter': -1, 'Escape': -2, 'Backspace': -3, 'Tab': -4, 'ArrowLeft': -5,
+                   'ArrowRight': -6, 'ArrowUp': -7, 'ArrowDown': -8};
+      var k = e.key;
+      var code = 0, number = 0;
+      if (k.length === 1) code = k.charCodeAt(0);
+      else if (k in named) code = named[k];
+      else if (/^F([1-9]|10)$/.test(k)) { code = -9; number = parseInt(k.substring(1), 10); }
+      q.push([3, code, number, (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0), 0]);
+      if (code !== 0) e.preventDefault();
+    });
+  },
+
+  kwad_web_next_event__deps: ['$kwadWeb'],
+  kwad_web_next_event: function(out) {
+    var e = kwadWeb.events.shift();
+    if (!e) return 0;
+    for (var i = 0; i < 5; ++i) HEAP32[(out >> 2) + i] = e[i];
+    return 1;
+  },
+
+  // Uploads rows y .. y + h of the RGBA pixels at `pixels` and puts the
+  // rectangle on the canvas.
+  kwad_web_put__deps: ['$kwadWeb'],
+  kwad_web_put: function(pixels, x, y, w, h) {
+    var img = kwadWeb.image;
+    var row = img.width * 4;
+    img.data.set(HEAPU8.subarray(pixels + y * row, pixels + (y + h) * row), y * row);
+    kwadWeb.context.putImageData(img, 0, 0, x, y, w, h);
+  },
+
+  kwad_web_local_ms_of_day: function() {
+    var d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 +
+           d.getMilliseconds();
+  },
+
+  kwad_web_ended__deps: ['$kwadWeb'],
+  kwad_web_ended: function() {
+    var c = kwadWeb.canvas;
+    kwadWeb.context.fillStyle = '#000';
+    kwadWeb.context.fillRect(0, 0, c.width, c.height);
+    var note = document.getElementById('ended');
+    if (note) note.hidden = false;
+  },
+});
