@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/hardware.h"
 #include "platform/pc.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/press_hold.h"
 #include "platform/sdl/text_console.h"
+#include "platform/sdl/tone_synth.h"
 #include "platform/sdl/viewport.h"
 
 // web_host.js
@@ -23,6 +25,11 @@ int kwad_web_next_event(int* out);
 void kwad_web_put(const uint32_t* pixels, int x, int y, int w, int h);
 double kwad_web_local_ms_of_day();
 void kwad_web_ended();
+int kwad_web_audio_rate();
+double kwad_web_audio_ahead_ms();
+void kwad_web_audio_queue(const float* samples, int count);
+void kwad_web_audio_flush();
+void kwad_web_audio_mute(int muted);
 }
 
 namespace platform::web {
@@ -35,6 +42,10 @@ using sdl::HostKey;
 constexpr uint64_t kPerf_hz = 1000000;
 // The longest sleep of a wait with no deadline of its own (the fatal report's key).
 constexpr uint64_t kIdleSlice_us = 50000;
+// Sound is queued this far ahead of the page's audio clock, topped up at
+// every wake of a wait, which comes at least this often while a tone sounds.
+constexpr double kAudioLead_ms = 150;
+constexpr uint64_t kAudioTopUp_us = 50000;
 
 uint64_t NowUs() {
   return static_cast<uint64_t>(emscripten_get_now() * 1000.0);
@@ -98,10 +109,20 @@ std::string Utf8(char32_t c) {
   return out;
 }
 
+// Readies the canvas and the page's events; returns the audio's sample rate.
+int OpenPage() {
+  kwad_web_open(kScreenWidth, kScreenHeight);
+  return kwad_web_audio_rate();
+}
+
 }  // namespace
 
 struct WebHost::Impl {
-  Impl() : clock(NowUs(), kPerf_hz, StartCounts()), presenter(CanvasColours()) {}
+  Impl()
+      : audio_rate_hz(OpenPage()),
+        clock(NowUs(), kPerf_hz, StartCounts()),
+        presenter(CanvasColours()),
+        synth(std::max(audio_rate_hz, 8000)) {}
 
   // Takes the page's queued events; true when one was a press.
   bool TakeEvents(Pc& pc);
@@ -109,7 +130,10 @@ struct WebHost::Impl {
   // Sleeps (yielding to the page) until `deadline`, showing the frames that
   // fall due; returns early on a press when `stop_on_input`.
   void PumpUntil(uint64_t deadline, Pc& pc, bool stop_on_input);
+  // Queues the sounding tone's next samples, up to the lead.
+  void TopUpAudio();
 
+  int audio_rate_hz;  // 0 without Web Audio
   sdl::HostClock clock;
   sdl::Presenter presenter;
   sdl::TextConsole console;
@@ -117,6 +141,9 @@ struct WebHost::Impl {
   sdl::PressHold buttons;
   std::array<uint32_t, kScreenPixels> canvas{};
   uint64_t next_present = 0;
+  sdl::ToneSynth synth;
+  std::vector<float> samples;
+  bool muted = false;
 };
 
 bool WebHost::Impl::TakeEvents(Pc& pc) {
@@ -144,6 +171,7 @@ bool WebHost::Impl::TakeEvents(Pc& pc) {
           const char32_t lower = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
           sdl::KeyInput::Step step =
               key_input.KeyDown({HostKey::Kind::kCharacter, 0, lower}, modifiers, pc.keyboard);
+          if (step.toggle_mute) kwad_web_audio_mute(muted = !muted);
           // Ctrl+letter is a code of its own; a plain character comes as text.
           if (!step.pressed && !modifiers.ctrl && !modifiers.alt) {
             step.pressed = key_input.Text(Utf8(c), pc.keyboard);
@@ -174,21 +202,30 @@ void WebHost::Impl::Present(Pc& pc) {
 void WebHost::Impl::PumpUntil(uint64_t deadline, Pc& pc, bool stop_on_input) {
   for (uint64_t now = NowUs();; now = NowUs()) {
     const bool input = TakeEvents(pc);
+    TopUpAudio();
     if (pc.closing() || (stop_on_input && input)) return;
     if (now >= next_present) {
       Present(pc);
       next_present = clock.NextFrameAfter(now);
     }
     if (now >= deadline) return;
-    const uint64_t wake = std::min(deadline, next_present);
+    uint64_t wake = std::min(deadline, next_present);
+    if (synth.sounding()) wake = std::min(wake, now + kAudioTopUp_us);
     // Whole milliseconds, rounded up, so a wait never wakes just before its time.
     emscripten_sleep(static_cast<unsigned>((wake - now + 999) / 1000));
   }
 }
 
-WebHost::WebHost() : impl_(std::make_unique<Impl>()) {
-  kwad_web_open(kScreenWidth, kScreenHeight);
+void WebHost::Impl::TopUpAudio() {
+  if (!synth.sounding()) return;
+  const double missing_ms = kAudioLead_ms - kwad_web_audio_ahead_ms();
+  if (missing_ms <= 0) return;
+  samples.resize(static_cast<size_t>(missing_ms * synth.sample_rate_hz() / 1000.0) + 1);
+  synth.Render(samples);
+  kwad_web_audio_queue(samples.data(), static_cast<int>(samples.size()));
 }
+
+WebHost::WebHost() : impl_(std::make_unique<Impl>()) {}
 
 WebHost::~WebHost() = default;
 
@@ -224,9 +261,21 @@ void WebHost::Wait(WaitKind kind, Pc& pc) {
   }
 }
 
-// No sound yet: Web Audio comes with the page's mute button.
-void WebHost::StartTone(int /*frequency_hz*/, uint64_t /*duration_counts*/) {}
-void WebHost::StopTone() {}
+void WebHost::StartTone(int frequency_hz, uint64_t duration_counts) {
+  Impl& host = *impl_;
+  kwad_web_audio_flush();
+  host.synth.Start(frequency_hz,
+                   sdl::CountsToSamples(duration_counts, host.synth.sample_rate_hz()));
+  host.TopUpAudio();
+}
+
+void WebHost::StopTone() {
+  Impl& host = *impl_;
+  if (!host.synth.sounding()) return;
+  kwad_web_audio_flush();
+  host.synth.Stop();
+  host.TopUpAudio();
+}
 
 void WebHost::ReportFileError(std::string_view file, std::string_view reason) {
   std::fprintf(stderr, "kwad: %.*s: %.*s\n", static_cast<int>(file.size()), file.data(),

@@ -23,6 +23,18 @@ mergeInto(LibraryManager.library, {
 
   kwad_web_open__deps: ['$kwadWeb'],
   kwad_web_open: function(width, height) {
+    // The audio context starts suspended; browsers let the first click or
+    // key start it.
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (Context) {
+      var a = new Context();
+      var gain = a.createGain();
+      gain.connect(a.destination);
+      kwadWeb.audio = {context: a, gain: gain, next: 0, sources: []};
+      var start = function() { if (a.state === 'suspended') a.resume(); };
+      window.addEventListener('pointerdown', start);
+      window.addEventListener('keydown', start);
+    }
     var c = document.getElementById('screen');
     c.width = width;
     c.height = height;
@@ -75,6 +87,60 @@ mergeInto(LibraryManager.library, {
     var row = img.width * 4;
     img.data.set(HEAPU8.subarray(pixels + y * row, pixels + (y + h) * row), y * row);
     kwadWeb.context.putImageData(img, 0, 0, x, y, w, h);
+  },
+
+  // The sample rate of the page's audio, 0 without Web Audio.
+  kwad_web_audio_rate__deps: ['$kwadWeb'],
+  kwad_web_audio_rate: function() {
+    return kwadWeb.audio ? kwadWeb.audio.context.sampleRate : 0;
+  },
+
+  // Seconds of sound queued beyond now, in milliseconds.
+  kwad_web_audio_ahead_ms__deps: ['$kwadWeb'],
+  kwad_web_audio_ahead_ms: function() {
+    var au = kwadWeb.audio;
+    if (!au) return 0;
+    return Math.max(0, (au.next - au.context.currentTime) * 1000);
+  },
+
+  // Plays `count` mono samples at `samples` after what is queued, or soon
+  // when nothing is.
+  kwad_web_audio_queue__deps: ['$kwadWeb'],
+  kwad_web_audio_queue: function(samples, count) {
+    var au = kwadWeb.audio;
+    if (!au || au.context.state !== 'running') return;
+    var ctx = au.context;
+    var buffer = ctx.createBuffer(1, count, ctx.sampleRate);
+    buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+    var source = ctx.createBufferSource();
+    source.buffer = buffer;
+    source.connect(au.gain);
+    var latency = 0.02;
+    au.next = Math.max(au.next, ctx.currentTime + latency);
+    source.start(au.next);
+    au.next += count / ctx.sampleRate;
+    au.sources.push(source);
+    source.onended = function() {
+      var i = au.sources.indexOf(source);
+      if (i >= 0) au.sources.splice(i, 1);
+    };
+  },
+
+  // Drops what is queued from a moment from now: a new tone starts at once.
+  kwad_web_audio_flush__deps: ['$kwadWeb'],
+  kwad_web_audio_flush: function() {
+    var au = kwadWeb.audio;
+    if (!au) return;
+    var at = au.context.currentTime + 0.02;
+    au.sources.forEach(function(s) { s.stop(at); });
+    au.sources = [];
+    au.next = at;
+  },
+
+  kwad_web_audio_mute__deps: ['$kwadWeb'],
+  kwad_web_audio_mute: function(muted) {
+    if (kwadWeb.audio) kwadWeb.audio.gain.gain.value = muted ? 0 : 1;
+    document.title = muted ? 'Rolo Plumo (muted)' : 'Rolo Plumo';
   },
 
   kwad_web_local_ms_of_day: function() {
