@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""Plays the web build in headless Chromium through its DevTools protocol.
+
+check_page.py WEB_DIR [--missing-file]: serves WEB_DIR on 127.0.0.1, opens
+the page and checks what a player sees, reading the canvas back: the logo,
+a key cutting it short, the board, a same-colour pair clicked through the
+letterbox (the cells and the status bar change, a 9000 Hz tone starts),
+again after the page is resized, then QUIT and the page's note of the end.
+With --missing-file the folder's build lacks a picture: the fatal report
+names "File not found" and a key ends the program. Exits 1 on a failure.
+
+Needs Debian's chromium and python3-websockets (run it with /usr/bin/python3
+where another Python comes first on PATH). Every wait polls what it waits
+for, with a bound. Not yet run by make test.
+"""
+
+import asyncio
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websockets
+
+SCREEN_W, SCREEN_H = 320, 200
+
+
+class Page:
+    def __init__(self, ws):
+        self.ws, self.next_id, self.pending, self.console = ws, 0, {}, []
+
+    async def read(self):
+        async for message in self.ws:
+            data = json.loads(message)
+            if data.get('id') in self.pending:
+                self.pending.pop(data['id']).set_result(data)
+            elif data.get('method') == 'Runtime.consoleAPICalled':
+                args = data['params']['args']
+                self.console.append((data['params']['type'],
+                                     ' '.join(str(a.get('value', a.get('description'))) for a in args)))
+            elif data.get('method') == 'Runtime.exceptionThrown':
+                details = data['params']['exceptionDetails']
+                self.console.append(('exception', details.get('exception', {}).get('description')))
+
+    async def call(self, method, **params):
+        self.next_id += 1
+        future = asyncio.get_running_loop().create_future()
+        self.pending[self.next_id] = future
+        await self.ws.send(json.dumps({'id': self.next_id, 'method': method, 'params': params}))
+        reply = await future
+        if 'error' in reply:
+            raise RuntimeError(f'{method}: {reply["error"]}')
+        return reply['result']
+
+    async def js(self, expression):
+        reply = await self.call('Runtime.evaluate', expression=expression, returnByValue=True)
+        if 'exceptionDetails' in reply:
+            raise RuntimeError(f'{expression}: {reply["exceptionDetails"]}')
+        return reply['result'].get('value')
+
+    async def until(self, what, condition, timeout_s=20):
+        end = time.monotonic() + timeout_s
+        while time.monotonic() < end:
+            value = await condition()
+            if value:
+                return value
+            await asyncio.sleep(0.02)
+        raise AssertionError(f'timed out waiting for {what}')
+
+    async def pixels(self):
+        """The canvas as rows of (r, g, b); None before the program opened it."""
+        flat = await self.js("(() => { const c = document.getElementById('screen');"
+                             " if (!c || c.width != 320) return null;"
+                             " return Array.from(c.getContext('2d').getImageData(0, 0, 320, 200).data); })()")
+        if flat is None:
+            return None
+        return [[tuple(flat[(y * SCREEN_W + x) * 4:(y * SCREEN_W + x) * 4 + 3]) for x in range(SCREEN_W)]
+                for y in range(SCREEN_H)]
+
+    async def click_screen(self, x, y):
+        """A left click on screen pixel (x, y), through the page's layout."""
+        left, top, w, h = await self.js("(() => { const r = document.getElementById('screen')"
+                                        ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        px, py = left + (x + 0.5) * w / SCREEN_W, top + (y + 0.5) * h / SCREEN_H
+        for kind in ('mouseMoved', 'mousePressed', 'mouseReleased'):
+            await self.call('Input.dispatchMouseEvent', type=kind, x=px, y=py, button='left', clickCount=1)
+
+    async def key(self, key):
+        await self.call('Input.dispatchKeyEvent', type='keyDown', key=key, text=key)
+        await self.call('Input.dispatchKeyEvent', type='keyUp', key=key)
+
+
+def colour_of(rgb):
+    r, g, b = rgb
+    if r > 150 and g > 150 and b < 100:
+        return 'yellow'
+    if r > 150 and g < 100 and b < 100:
+        return 'red'
+    if g > 150 and r < 100 and b < 100:
+        return 'green'
+    if b > 150 and r < 100 and g < 100:
+        return 'blue'
+    return None
+
+
+def cell_origin(column, row):  # 0-based, as the board is drawn
+    return 20 * column + 1, 18 * row + 12
+
+
+def board_colours(pixels):
+    return [[colour_of(pixels[cell_origin(c, r)[1] + 4][cell_origin(c, r)[0] + 4]) for c in range(16)]
+            for r in range(10)]
+
+
+def find_pair(pixels):
+    grid = board_colours(pixels)
+    for r in range(10):
+        for c in range(15):
+            if grid[r][c] and grid[r][c] == grid[r][c + 1]:
+                return c, r
+    raise AssertionError('no same-colour pair side by side on the board')
+
+
+def board_shown(pixels):
+    # The status bar's blue along the bottom row.
+    return pixels is not None and colour_of(pixels[198][2]) == 'blue'
+
+
+# Records what the page queues for Web Audio: samples, rate, sign changes, peak.
+SOUND_HOOK = """(() => { window.kwadSound = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function(...args) {
+    const d = this.buffer.getChannelData(0); let crossings = 0, peak = 0;
+    for (let i = 1; i < d.length; i++) { if ((d[i - 1] < 0) != (d[i] < 0)) crossings++;
+      peak = Math.max(peak, Math.abs(d[i])); }
+    kwadSound.push([d.length, this.buffer.sampleRate, crossings, peak]);
+    return start.apply(this, args); }; })()"""
+
+
+async def click_pair(page):
+    before = await page.pixels()
+    column, row = find_pair(before)
+    x, y = cell_origin(column, row)
+    await page.js('window.kwadSound = []')
+    await page.click_screen(x + 10, y + 9)
+
+    async def changed():
+        now = await page.pixels()
+        return now if now[y + 4][x + 4] != before[y + 4][x + 4] and now[192:] != before[192:] else None
+    await page.until('the clicked cells and the status bar to change', changed, 5)
+    sound = await page.until('a tone', lambda: page.js('window.kwadSound.length ? window.kwadSound : null'), 5)
+    samples, rate, crossings, peak = sound[0]
+    # The tone is one tick (1/18.2 s) of 9000 Hz; the rest of the chunk is silence.
+    tone_s = 65536 / 1193180
+    frequency = crossings / 2 / tone_s
+    assert abs(frequency - 9000) < 200, f'tone at {frequency:.0f} Hz'
+    assert 0.2 < peak <= 0.26, f'tone peak {peak}'
+
+
+async def run(url, missing_file):
+    profile = tempfile.mkdtemp(prefix='kwad-chromium-')
+    browser = subprocess.Popen(['chromium', '--headless=new', '--no-sandbox', '--disable-gpu',
+                                '--remote-debugging-port=0', f'--user-data-dir={profile}',
+                                '--window-size=1000,600', 'about:blank'],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        port_file = os.path.join(profile, 'DevToolsActivePort')
+        end = time.monotonic() + 30
+        while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
+            if time.monotonic() > end or browser.poll() is not None:
+                raise AssertionError('chromium did not start')
+            await asyncio.sleep(0.05)
+        port = open(port_file).read().split()[0]
+        with urllib.request.urlopen(f'http://127.0.0.1:{port}/json') as reply:
+            targets = json.load(reply)
+        target = next(t for t in targets if t['type'] == 'page')
+        async with websockets.connect(target['webSocketDebuggerUrl'], max_size=None) as ws:
+            page = Page(ws)
+            reader = asyncio.ensure_future(page.read())
+            await page.call('Runtime.enable')
+            await page.call('Page.enable')
+            await page.call('Page.addScriptToEvaluateOnNewDocument', source=SOUND_HOOK)
+            await page.call('Page.navigate', url=url)
+            async def drawn():
+                p = await page.pixels()
+                return p if p and any(rgb != (0, 0, 0) for row in p for rgb in row) else None
+            first = await page.until('the logo', drawn)
+            assert not board_shown(first), 'the board came before the logo'
+            if missing_file:
+                await page.key('a')
+
+                async def reported():
+                    return any('File not found' in text for _, text in page.console)
+                await page.until('"File not found" in the console', reported, 20)
+                await page.key('a')
+                await page.until('the end of the program', lambda: page.js(
+                    "!document.getElementById('ended').hidden"), 10)
+                print('fatal report and its key: ok')
+                reader.cancel()
+                return
+            await page.key('a')
+
+            # The logo stands for seconds; the key ends it well before.
+            async def board():
+                p = await page.pixels()
+                return p if board_shown(p) else None
+            await page.until('the board after a key', board, 3)
+            await click_pair(page)
+            print('board, click through the letterbox, tone: ok')
+            await page.call('Emulation.setDeviceMetricsOverride', width=500, height=700,
+                            deviceScaleFactor=1, mobile=False)
+            await page.until('the canvas laid out anew', lambda: page.js(
+                "document.getElementById('screen').getBoundingClientRect().width == 500"), 5)
+            await click_pair(page)
+            print('click after a resize: ok')
+            await page.click_screen(288, 5)  # QUIT
+            await page.until('the end of the program', lambda: page.js(
+                "!document.getElementById('ended').hidden"), 10)
+            print('QUIT: ok')
+            errors = [m for m in page.console if m[0] in ('error', 'exception')]
+            assert not errors, f'console errors: {errors}'
+            reader.cancel()
+    finally:
+        browser.terminate()
+        browser.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    web_dir = sys.argv[1]
+    missing_file = '--missing-file' in sys.argv[2:]
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=web_dir, **kwargs)
+
+        def log_message(self, *args):
+            pass
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Quiet)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        asyncio.run(run(f'http://127.0.0.1:{server.server_address[1]}/', missing_file))
+    except AssertionError as failure:
+        print(f'FAILED: {failure}')
+        return 1
+    finally:
+        server.shutdown()
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
