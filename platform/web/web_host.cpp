@@ -30,6 +30,7 @@ double kwad_web_audio_ahead_ms();
 void kwad_web_audio_queue(const float* samples, int count);
 void kwad_web_audio_flush();
 void kwad_web_audio_mute(int muted);
+void kwad_web_toggle_fullscreen();
 }
 
 namespace platform::web {
@@ -89,6 +90,8 @@ HostKey NamedKey(int code, int number) {
       return {HostKey::Kind::kDown};
     case -9:
       return {HostKey::Kind::kFunction, number};
+    case -10:
+      return {HostKey::Kind::kAlt};
     default:
       return {};
   }
@@ -172,16 +175,26 @@ bool WebHost::Impl::TakeEvents(Pc& pc) {
           sdl::KeyInput::Step step =
               key_input.KeyDown({HostKey::Kind::kCharacter, 0, lower}, modifiers, pc.keyboard);
           if (step.toggle_mute) kwad_web_audio_mute(muted = !muted);
+          if (step.toggle_fullscreen) kwad_web_toggle_fullscreen();
           // Ctrl+letter is a code of its own; a plain character comes as text.
           if (!step.pressed && !modifiers.ctrl && !modifiers.alt) {
             step.pressed = key_input.Text(Utf8(c), pc.keyboard);
           }
           input = step.pressed || input;
         } else {
-          input = key_input.KeyDown(NamedKey(e[1], e[2]), modifiers, pc.keyboard).pressed || input;
+          const sdl::KeyInput::Step step =
+              key_input.KeyDown(NamedKey(e[1], e[2]), modifiers, pc.keyboard);
+          if (step.toggle_fullscreen) kwad_web_toggle_fullscreen();
+          input = step.pressed || input;
         }
         break;
       }
+      case 4:  // Alt let go
+        input = key_input.KeyUp({HostKey::Kind::kAlt}, pc.keyboard) || input;
+        break;
+      case 5:  // the page lost the focus
+        key_input.FocusLost();
+        break;
       default:
         break;
     }

@@ -60,15 +60,18 @@ mergeInto(LibraryManager.library, {
       // Single characters come as their code; the named keys as negative ids
       // that web_host.cpp knows.
       var named = {'Enter': -1, 'Escape': -2, 'Backspace': -3, 'Tab': -4, 'ArrowLeft': -5,
-                   'ArrowRight': -6, 'ArrowUp': -7, 'ArrowDown': -8};
+                   'ArrowRight': -6, 'ArrowUp': -7, 'ArrowDown': -8, 'Alt': -10};
       var k = e.key;
       var code = 0, number = 0;
       if (k.length === 1) code = k.charCodeAt(0);
       else if (k in named) code = named[k];
-      else if (/^F([1-9]|10)$/.test(k)) { code = -9; number = parseInt(k.substring(1), 10); }
+      else if (/^F([1-9]|1[01])$/.test(k)) { code = -9; number = parseInt(k.substring(1), 10); }
       q.push([3, code, number, (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0), 0]);
       if (code !== 0) e.preventDefault();
     });
+    // Alt alone is a press once it is let go without Enter.
+    window.addEventListener('keyup', function(e) { if (e.key === 'Alt') q.push([4, 0, 0, 0, 0]); });
+    window.addEventListener('blur', function() { q.push([5, 0, 0, 0, 0]); });
   },
 
   kwad_web_next_event__deps: ['$kwadWeb'],
@@ -141,6 +144,15 @@ mergeInto(LibraryManager.library, {
   kwad_web_audio_mute: function(muted) {
     if (kwadWeb.audio) kwadWeb.audio.gain.gain.value = muted ? 0 : 1;
     document.title = muted ? 'Rolo Plumo (muted)' : 'Rolo Plumo';
+  },
+
+  // Fullscreen on and off, where the browser allows it (after a key or click).
+  kwad_web_toggle_fullscreen: function() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function() {});
+    }
   },
 
   kwad_web_local_ms_of_day: function() {

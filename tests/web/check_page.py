@@ -75,8 +75,8 @@ class Page:
 
     async def pixels(self):
         """The canvas as rows of (r, g, b); None before the program opened it."""
-        flat = await self.js("(() => { const c = document.getElementById('screen');"
-                             " if (!c || c.width != 320) return null;"
+        flat = await self.js("(() => { if (typeof kwadWeb == 'undefined' || !kwadWeb.canvas) return null;"
+                             " const c = kwadWeb.canvas;"
                              " return Array.from(c.getContext('2d').getImageData(0, 0, 320, 200).data); })()")
         if flat is None:
             return None
