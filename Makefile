@@ -5,14 +5,21 @@ TEST_BUILD := build/test
 PLAY_BUILD := build/release
 FUZZ_BUILD := build/fuzz
 FUZZ_SECONDS ?= 60
+# The browser build: configured by emcmake in WEB_BUILD, its static site in WEB_SITE.
+WEB_BUILD := build/web-cmake
+WEB_SITE := build/web
+PORT ?= 8000
 
-.PHONY: test play deps deps-test build-test build-fuzz build-release fuzz bench install package format clean
+.PHONY: test play deps deps-test deps-web build-test build-fuzz build-web-test build-release fuzz bench install package format clean web serve
 
 deps:
 	@./tools/install-deps.sh
 
 deps-test:
 	@./tools/install-deps.sh --test
+
+deps-web:
+	@./tools/install-deps.sh --web
 
 build-test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKWAD_TESTS=ON -DKWAD_SANITIZE=ON -DKWAD_WERROR=ON
@@ -23,9 +30,28 @@ build-fuzz: deps-test
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWAD_FUZZ=ON -DKWAD_SDL=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-test: build-test build-fuzz
+# The browser build with its checks: the page (and a variant without a
+# picture) in headless Chromium, the WebAssembly replays under Node.
+build-web-test: deps-test
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DKWAD_TESTS=ON \
+	  -DKWAD_WEB_DIR=$(CURDIR)/$(WEB_SITE)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test: build-test build-fuzz build-web-test
 	cd $(FUZZ_BUILD) && ctest --output-on-failure --no-label-summary -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure --no-label-summary -j $(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure --no-label-summary -j $(JOBS)
+
+# The game as a static site in build/web: index.html, kwad.js, kwad.wasm and
+# kwad.data. The size printed is what a server sends, each file gzipped.
+web: deps-web
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DKWAD_WEB_DIR=$(CURDIR)/$(WEB_SITE)
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target kwad_web_page
+	@for f in $(WEB_SITE)/*; do gzip -9c "$$f" | wc -c; done | \
+	  awk '{ n += $$1 } END { printf "$(WEB_SITE): %.1f KiB gzipped\n", n / 1024 }'
+
+serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE) $(PORT)
 
 fuzz: build-fuzz
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)

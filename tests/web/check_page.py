@@ -5,13 +5,17 @@ check_page.py WEB_DIR [--missing-file]: serves WEB_DIR on 127.0.0.1, opens
 the page and checks what a player sees, reading the canvas back: the logo,
 a key cutting it short, the board, a same-colour pair clicked through the
 letterbox (the cells and the status bar change, a 9000 Hz tone starts),
-again after the page is resized, then QUIT and the page's note of the end.
+again after the page is resized, then QUIT, the page's note of the end and
+its "Play again" starting the game anew.
 With --missing-file the folder's build lacks a picture: the fatal report
 names "File not found" and a key ends the program. Exits 1 on a failure.
 
-Needs Debian's chromium and python3-websockets (run it with /usr/bin/python3
-where another Python comes first on PATH). Every wait polls what it waits
-for, with a bound. Not yet run by make test.
+Needs Debian's chromium (KWAD_CHROMIUM, else the one on PATH) and
+python3-websockets (run it with /usr/bin/python3 where another Python comes
+first on PATH). Every wait polls what it waits for, with a bound; the bounds
+are wide for a loaded machine, save where the wait itself is the check. The
+page is served on a free port and Chromium runs with its own profile and
+DevTools port, so several runs can go at once. ctest runs it (tests/web).
 """
 
 import asyncio
@@ -64,14 +68,18 @@ class Page:
             raise RuntimeError(f'{expression}: {reply["exceptionDetails"]}')
         return reply['result'].get('value')
 
-    async def until(self, what, condition, timeout_s=20):
+    async def until(self, what, condition, timeout_s=60):
         end = time.monotonic() + timeout_s
+        last_error = None
         while time.monotonic() < end:
-            value = await condition()
+            try:
+                value = await condition()
+            except RuntimeError as error:  # e.g. no page context while a reload is under way
+                value, last_error = None, error
             if value:
                 return value
             await asyncio.sleep(0.02)
-        raise AssertionError(f'timed out waiting for {what}')
+        raise AssertionError(f'timed out waiting for {what}' + (f' (last: {last_error})' if last_error else ''))
 
     async def pixels(self):
         """The canvas as rows of (r, g, b); None before the program opened it."""
@@ -153,8 +161,8 @@ async def click_pair(page):
     async def changed():
         now = await page.pixels()
         return now if now[y + 4][x + 4] != before[y + 4][x + 4] and now[192:] != before[192:] else None
-    await page.until('the clicked cells and the status bar to change', changed, 5)
-    sound = await page.until('a tone', lambda: page.js('window.kwadSound.length ? window.kwadSound : null'), 5)
+    await page.until('the clicked cells and the status bar to change', changed, 30)
+    sound = await page.until('a tone', lambda: page.js('window.kwadSound.length ? window.kwadSound : null'), 30)
     samples, rate, crossings, peak = sound[0]
     # The tone is one tick (1/18.2 s) of 9000 Hz; the rest of the chunk is silence.
     tone_s = 65536 / 1193180
@@ -165,13 +173,16 @@ async def click_pair(page):
 
 async def run(url, missing_file):
     profile = tempfile.mkdtemp(prefix='kwad-chromium-')
-    browser = subprocess.Popen(['chromium', '--headless=new', '--no-sandbox', '--disable-gpu',
+    chromium = os.environ.get('KWAD_CHROMIUM') or shutil.which('chromium')
+    if not chromium:
+        raise AssertionError('chromium not found: install Debian\'s chromium or set KWAD_CHROMIUM')
+    browser = subprocess.Popen([chromium, '--headless=new', '--no-sandbox', '--disable-gpu',
                                 '--remote-debugging-port=0', f'--user-data-dir={profile}',
                                 '--window-size=1000,600', 'about:blank'],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         port_file = os.path.join(profile, 'DevToolsActivePort')
-        end = time.monotonic() + 30
+        end = time.monotonic() + 60
         while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
             if time.monotonic() > end or browser.poll() is not None:
                 raise AssertionError('chromium did not start')
@@ -190,41 +201,48 @@ async def run(url, missing_file):
             async def drawn():
                 p = await page.pixels()
                 return p if p and any(rgb != (0, 0, 0) for row in p for rgb in row) else None
-            first = await page.until('the logo', drawn)
+            first = await page.until('the logo', drawn, 60)
             assert not board_shown(first), 'the board came before the logo'
             if missing_file:
                 await page.key('a')
 
                 async def reported():
                     return any('File not found' in text for _, text in page.console)
-                await page.until('"File not found" in the console', reported, 20)
+                await page.until('"File not found" in the console', reported, 60)
                 await page.key('a')
                 await page.until('the end of the program', lambda: page.js(
-                    "!document.getElementById('ended').hidden"), 10)
+                    "!document.getElementById('ended').hidden"), 60)
                 print('fatal report and its key: ok')
                 reader.cancel()
                 return
             await page.key('a')
 
-            # The logo stands for seconds; the key ends it well before.
+            # The logo stands for 6 s; the key ends it well before.
             async def board():
                 p = await page.pixels()
                 return p if board_shown(p) else None
-            await page.until('the board after a key', board, 3)
+            await page.until('the board after a key', board, 5)
             await click_pair(page)
             print('board, click through the letterbox, tone: ok')
             await page.call('Emulation.setDeviceMetricsOverride', width=500, height=700,
                             deviceScaleFactor=1, mobile=False)
             await page.until('the canvas laid out anew', lambda: page.js(
-                "document.getElementById('screen').getBoundingClientRect().width == 500"), 5)
+                "document.getElementById('screen').getBoundingClientRect().width == 500"), 30)
             await click_pair(page)
             print('click after a resize: ok')
             await page.click_screen(288, 5)  # QUIT
             await page.until('the end of the program', lambda: page.js(
-                "!document.getElementById('ended').hidden"), 10)
+                "!document.getElementById('ended').hidden"), 60)
             print('QUIT: ok')
             errors = [m for m in page.console if m[0] in ('error', 'exception')]
             assert not errors, f'console errors: {errors}'
+            await page.js("document.querySelector('#ended button').click()")
+            await page.until('the note gone and the logo again', lambda: page.js(
+                "document.getElementById('ended').hidden && typeof kwadWeb != 'undefined'"
+                " && !!kwadWeb.canvas"), 60)
+            again = await page.until('the logo again', drawn, 60)
+            assert not board_shown(again), 'play again did not start at the logo'
+            print('play again: ok')
             reader.cancel()
     finally:
         browser.terminate()

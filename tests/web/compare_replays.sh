@@ -4,7 +4,7 @@
 # compares its output with the native run's .out. Screenshots need libpng,
 # which the WebAssembly build lacks, so shot lines are left out (the line
 # numbers in messages move up with them). Exits 1 when an output differs.
-# Not yet run by make test.
+# ctest runs it (tests/web).
 set -eu
 build=$(cd "$1" && pwd)
 work=$2
