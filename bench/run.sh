@@ -1,7 +1,8 @@
 #!/bin/sh
 # bench/run.sh BUILD_DIR: runs the game's benchmarks, then the real
-# program's figures under Xvfb (bench/sdl/run.sh). Extra arguments go to
-# kwad_bench (e.g. --benchmark_filter=Redraw).
+# program's figures under Xvfb (bench/sdl/run.sh), then the web build's in
+# headless Chromium (bench/web/run.sh) when make web has built build/web.
+# Extra arguments go to kwad_bench (e.g. --benchmark_filter=Redraw).
 set -eu
 if [ $# -lt 1 ]; then
   echo "usage: bench/run.sh BUILD_DIR [benchmark options]" >&2
@@ -13,3 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 "$build_dir/bench/kwad_bench" "$@"
 bash "$here/sdl/run.sh" "$build_dir"
+if [ -f "$here/../build/web/kwad.wasm" ]; then
+  sh "$here/web/run.sh" "$here/../build/web"
+fi

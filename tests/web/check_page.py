@@ -19,6 +19,7 @@ DevTools port, so several runs can go at once. ctest runs it (tests/web).
 """
 
 import asyncio
+import contextlib
 import http.server
 import json
 import os
@@ -38,6 +39,7 @@ SCREEN_W, SCREEN_H = 320, 200
 class Page:
     def __init__(self, ws):
         self.ws, self.next_id, self.pending, self.console = ws, 0, {}, []
+        self.network = []  # Network.* events, once Network.enable was called
 
     async def read(self):
         async for message in self.ws:
@@ -51,6 +53,8 @@ class Page:
             elif data.get('method') == 'Runtime.exceptionThrown':
                 details = data['params']['exceptionDetails']
                 self.console.append(('exception', details.get('exception', {}).get('description')))
+            elif data.get('method', '').startswith('Network.'):
+                self.network.append(data)
 
     async def call(self, method, **params):
         self.next_id += 1
@@ -171,14 +175,16 @@ async def click_pair(page):
     assert 0.2 < peak <= 0.26, f'tone peak {peak}'
 
 
-async def run(url, missing_file):
-    profile = tempfile.mkdtemp(prefix='kwad-chromium-')
+@contextlib.asynccontextmanager
+async def chromium_page(window_size='1000,600'):
+    """A Page in a headless Chromium of its own (own profile, own DevTools port)."""
     chromium = os.environ.get('KWAD_CHROMIUM') or shutil.which('chromium')
     if not chromium:
         raise AssertionError('chromium not found: install Debian\'s chromium or set KWAD_CHROMIUM')
+    profile = tempfile.mkdtemp(prefix='kwad-chromium-')
     browser = subprocess.Popen([chromium, '--headless=new', '--no-sandbox', '--disable-gpu',
                                 '--remote-debugging-port=0', f'--user-data-dir={profile}',
-                                '--window-size=1000,600', 'about:blank'],
+                                f'--window-size={window_size}', 'about:blank'],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         port_file = os.path.join(profile, 'DevToolsActivePort')
@@ -194,65 +200,19 @@ async def run(url, missing_file):
         async with websockets.connect(target['webSocketDebuggerUrl'], max_size=None) as ws:
             page = Page(ws)
             reader = asyncio.ensure_future(page.read())
-            await page.call('Runtime.enable')
-            await page.call('Page.enable')
-            await page.call('Page.addScriptToEvaluateOnNewDocument', source=SOUND_HOOK)
-            await page.call('Page.navigate', url=url)
-            async def drawn():
-                p = await page.pixels()
-                return p if p and any(rgb != (0, 0, 0) for row in p for rgb in row) else None
-            first = await page.until('the logo', drawn, 60)
-            assert not board_shown(first), 'the board came before the logo'
-            if missing_file:
-                await page.key('a')
-
-                async def reported():
-                    return any('File not found' in text for _, text in page.console)
-                await page.until('"File not found" in the console', reported, 60)
-                await page.key('a')
-                await page.until('the end of the program', lambda: page.js(
-                    "!document.getElementById('ended').hidden"), 60)
-                print('fatal report and its key: ok')
+            try:
+                yield page
+            finally:
                 reader.cancel()
-                return
-            await page.key('a')
-
-            # The logo stands for 6 s; the key ends it well before.
-            async def board():
-                p = await page.pixels()
-                return p if board_shown(p) else None
-            await page.until('the board after a key', board, 5)
-            await click_pair(page)
-            print('board, click through the letterbox, tone: ok')
-            await page.call('Emulation.setDeviceMetricsOverride', width=500, height=700,
-                            deviceScaleFactor=1, mobile=False)
-            await page.until('the canvas laid out anew', lambda: page.js(
-                "document.getElementById('screen').getBoundingClientRect().width == 500"), 30)
-            await click_pair(page)
-            print('click after a resize: ok')
-            await page.click_screen(288, 5)  # QUIT
-            await page.until('the end of the program', lambda: page.js(
-                "!document.getElementById('ended').hidden"), 60)
-            print('QUIT: ok')
-            errors = [m for m in page.console if m[0] in ('error', 'exception')]
-            assert not errors, f'console errors: {errors}'
-            await page.js("document.querySelector('#ended button').click()")
-            await page.until('the note gone and the logo again', lambda: page.js(
-                "document.getElementById('ended').hidden && typeof kwadWeb != 'undefined'"
-                " && !!kwadWeb.canvas"), 60)
-            again = await page.until('the logo again', drawn, 60)
-            assert not board_shown(again), 'play again did not start at the logo'
-            print('play again: ok')
-            reader.cancel()
     finally:
         browser.terminate()
         browser.wait()
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def main():
-    web_dir = sys.argv[1]
-    missing_file = '--missing-file' in sys.argv[2:]
+@contextlib.contextmanager
+def serving(web_dir):
+    """WEB_DIR served on a free port of 127.0.0.1: yields its URL."""
     class Quiet(http.server.SimpleHTTPRequestHandler):
         def __init__(self, *args, **kwargs):
             super().__init__(*args, directory=web_dir, **kwargs)
@@ -262,12 +222,72 @@ def main():
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Quiet)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     try:
-        asyncio.run(run(f'http://127.0.0.1:{server.server_address[1]}/', missing_file))
+        yield f'http://127.0.0.1:{server.server_address[1]}/'
+    finally:
+        server.shutdown()
+
+
+async def run(url, missing_file):
+    async with chromium_page() as page:
+        await page.call('Runtime.enable')
+        await page.call('Page.enable')
+        await page.call('Page.addScriptToEvaluateOnNewDocument', source=SOUND_HOOK)
+        await page.call('Page.navigate', url=url)
+        async def drawn():
+            p = await page.pixels()
+            return p if p and any(rgb != (0, 0, 0) for row in p for rgb in row) else None
+        first = await page.until('the logo', drawn, 60)
+        assert not board_shown(first), 'the board came before the logo'
+        if missing_file:
+            await page.key('a')
+
+            async def reported():
+                return any('File not found' in text for _, text in page.console)
+            await page.until('"File not found" in the console', reported, 60)
+            await page.key('a')
+            await page.until('the end of the program', lambda: page.js(
+                "!document.getElementById('ended').hidden"), 60)
+            print('fatal report and its key: ok')
+            return
+        await page.key('a')
+
+        # The logo stands for 6 s; the key ends it well before.
+        async def board():
+            p = await page.pixels()
+            return p if board_shown(p) else None
+        await page.until('the board after a key', board, 5)
+        await click_pair(page)
+        print('board, click through the letterbox, tone: ok')
+        await page.call('Emulation.setDeviceMetricsOverride', width=500, height=700,
+                        deviceScaleFactor=1, mobile=False)
+        await page.until('the canvas laid out anew', lambda: page.js(
+            "document.getElementById('screen').getBoundingClientRect().width == 500"), 30)
+        await click_pair(page)
+        print('click after a resize: ok')
+        await page.click_screen(288, 5)  # QUIT
+        await page.until('the end of the program', lambda: page.js(
+            "!document.getElementById('ended').hidden"), 60)
+        print('QUIT: ok')
+        errors = [m for m in page.console if m[0] in ('error', 'exception')]
+        assert not errors, f'console errors: {errors}'
+        await page.js("document.querySelector('#ended button').click()")
+        await page.until('the note gone and the logo again', lambda: page.js(
+            "document.getElementById('ended').hidden && typeof kwadWeb != 'undefined'"
+            " && !!kwadWeb.canvas"), 60)
+        again = await page.until('the logo again', drawn, 60)
+        assert not board_shown(again), 'play again did not start at the logo'
+        print('play again: ok')
+
+
+def main():
+    web_dir = sys.argv[1]
+    missing_file = '--missing-file' in sys.argv[2:]
+    try:
+        with serving(web_dir) as url:
+            asyncio.run(run(url, missing_file))
     except AssertionError as failure:
         print(f'FAILED: {failure}')
         return 1
-    finally:
-        server.shutdown()
     return 0
 
 
