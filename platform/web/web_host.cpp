@@ -195,6 +195,9 @@ bool WebHost::Impl::TakeEvents(Pc& pc) {
       case 5:  // the page lost the focus
         key_input.FocusLost();
         break;
+      case 6:  // the page's sound button
+        kwad_web_audio_mute(muted = !muted);
+        break;
       default:
         break;
     }

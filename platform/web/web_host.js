@@ -6,10 +6,12 @@ mergeInto(LibraryManager.library, {
     context: null,
     image: null,
     events: [],  // [kind, a, b] per event, taken by kwad_web_next_event
-    // The canvas takes the largest 4:3 rectangle of the page's viewport.
+    // The canvas takes the largest 4:3 rectangle of the space the page
+    // gives it (the viewport, less the bar of keys and buttons).
     layout: function() {
       var c = kwadWeb.canvas;
-      var w = window.innerWidth, h = window.innerHeight;
+      var stage = c.parentElement;
+      var w = stage.clientWidth, h = stage.clientHeight;
       var cw = Math.min(w, Math.floor(h * 4 / 3)), ch = Math.min(h, Math.floor(w * 3 / 4));
       c.style.width = cw + 'px';
       c.style.height = ch + 'px';
@@ -72,6 +74,9 @@ mergeInto(LibraryManager.library, {
     // Alt alone is a press once it is let go without Enter.
     window.addEventListener('keyup', function(e) { if (e.key === 'Alt') q.push([4, 0, 0, 0, 0]); });
     window.addEventListener('blur', function() { q.push([5, 0, 0, 0, 0]); });
+    // The page's sound button: the host's own switch, as Ctrl+M.
+    var mute = document.getElementById('mute');
+    if (mute) mute.addEventListener('click', function() { q.push([6, 0, 0, 0, 0]); });
   },
 
   kwad_web_next_event__deps: ['$kwadWeb'],
@@ -144,6 +149,8 @@ mergeInto(LibraryManager.library, {
   kwad_web_audio_mute: function(muted) {
     if (kwadWeb.audio) kwadWeb.audio.gain.gain.value = muted ? 0 : 1;
     document.title = muted ? 'Rolo Plumo (muted)' : 'Rolo Plumo';
+    var button = document.getElementById('mute');
+    if (button) button.textContent = muted ? 'Sound on' : 'Sound off';
   },
 
   // Fullscreen on and off, where the browser allows it (after a key or click).

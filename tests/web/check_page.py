@@ -264,6 +264,12 @@ async def run(url, missing_file):
             "document.getElementById('screen').getBoundingClientRect().width == 500"), 30)
         await click_pair(page)
         print('click after a resize: ok')
+        # The page's sound button is the host's switch, as Ctrl+M.
+        for title in ('Rolo Plumo (muted)', 'Rolo Plumo'):
+            await page.js("document.getElementById('mute').click()")
+            await page.until(f'the title {title!r}', lambda t=title: page.js(
+                f"document.title == {t!r}"), 30)
+        print('sound button: ok')
         await page.click_screen(288, 5)  # QUIT
         await page.until('the end of the program', lambda: page.js(
             "!document.getElementById('ended').hidden"), 60)
