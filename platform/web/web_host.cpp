@@ -147,6 +147,7 @@ struct WebHost::Impl {
   sdl::ToneSynth synth;
   std::vector<float> samples;
   bool muted = false;
+  bool clicked = false;  // a button went down during the current wait
 };
 
 bool WebHost::Impl::TakeEvents(Pc& pc) {
@@ -160,6 +161,7 @@ bool WebHost::Impl::TakeEvents(Pc& pc) {
         break;
       }
       case 2: {  // button e[1] down (e[2] 1) or up
+        if (e[2] != 0) clicked = true;
         uint16_t bit = e[1] == 0 ? kLeftButton : e[1] == 2 ? kRightButton : kMiddleButton;
         buttons = sdl::NextPressHold(
             buttons, e[2] != 0 ? sdl::HoldEvent::kPress : sdl::HoldEvent::kRelease, bit);
@@ -254,6 +256,7 @@ void WebHost::Wait(WaitKind kind, Pc& pc) {
   host.buttons = sdl::NextPressHold(host.buttons, sdl::HoldEvent::kWaitBegins);
   pc.mouse.SetButtons(host.buttons.down);
   const uint64_t now = NowUs();
+  host.clicked = false;
   switch (kind) {
     case WaitKind::kRetrace: {
       const uint64_t frame = host.clock.NextFrameAfter(now);
@@ -273,6 +276,9 @@ void WebHost::Wait(WaitKind kind, Pc& pc) {
     }
     case WaitKind::kFatalKey:
       host.PumpUntil(now + kIdleSlice_us, pc, true);
+      // A page may have no keyboard (a phone): a click there is the key
+      // that ends the report.
+      if (host.clicked) pc.keyboard.Press(keys::kEnter);
       break;
   }
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Plays the web build in headless Chromium through its DevTools protocol.
 
-check_page.py WEB_DIR [--missing-file]: serves WEB_DIR on 127.0.0.1, opens
+check_page.py WEB_DIR [--missing-file [--click]]: serves WEB_DIR on 127.0.0.1, opens
 the page and checks what a player sees, reading the canvas back: the logo,
 a key cutting it short, the board, a same-colour pair clicked through the
 letterbox (the cells and the status bar change, a 9000 Hz tone starts),
 again after the page is resized, then QUIT, the page's note of the end and
 its "Play again" starting the game anew.
 With --missing-file the folder's build lacks a picture: the fatal report
-names "File not found" and a key ends the program. Exits 1 on a failure.
+names "File not found" and a key (with --click, a click, as on a page with no
+keyboard) ends the program. Exits 1 on a failure.
 
 Needs Debian's chromium (KWAD_CHROMIUM, else the one on PATH) and
 python3-websockets (run it with /usr/bin/python3 where another Python comes
@@ -227,7 +228,7 @@ def serving(web_dir):
         server.shutdown()
 
 
-async def run(url, missing_file):
+async def run(url, missing_file, end_with_click=False):
     async with chromium_page() as page:
         await page.call('Runtime.enable')
         await page.call('Page.enable')
@@ -244,10 +245,13 @@ async def run(url, missing_file):
             async def reported():
                 return any('File not found' in text for _, text in page.console)
             await page.until('"File not found" in the console', reported, 60)
-            await page.key('a')
+            if end_with_click:
+                await page.click_screen(160, 100)
+            else:
+                await page.key('a')
             await page.until('the end of the program', lambda: page.js(
                 "!document.getElementById('ended').hidden"), 60)
-            print('fatal report and its key: ok')
+            print(f'fatal report and its {"click" if end_with_click else "key"}: ok')
             return
         await page.key('a')
 
@@ -288,9 +292,10 @@ async def run(url, missing_file):
 def main():
     web_dir = sys.argv[1]
     missing_file = '--missing-file' in sys.argv[2:]
+    end_with_click = '--click' in sys.argv[2:]
     try:
         with serving(web_dir) as url:
-            asyncio.run(run(url, missing_file))
+            asyncio.run(run(url, missing_file, end_with_click))
     except AssertionError as failure:
         print(f'FAILED: {failure}')
         return 1
