@@ -46,4 +46,8 @@ uint64_t HostClock::NextFrameAfter(uint64_t perf) const {
   return perf_start_ + MulDivUp(frame, perf_hz_ * 1000, kFrameRate_millihz);
 }
 
+uint64_t HostClock::NextTickAfter(uint64_t perf) const {
+  return PerfAtCounts((CountsAt(perf) / kCountsPerTick + 1) * kCountsPerTick);
+}
+
 }  // namespace platform::sdl

@@ -1,5 +1,5 @@
 #pragma once
-// The host's sense of time, from the performance counter alone: the PC's
+// The host's sense of time, from one monotonic counter alone: the PC's
 // 1193180 Hz timer counts (started at the local time of day once, so they
 // never jump when the wall clock is set) and the 70.086 Hz display frames.
 
@@ -27,6 +27,10 @@ class HostClock {
   // laid on a fixed grid from the start, so a late caller skips to the next
   // one, as a program polling the retrace bit does.
   uint64_t NextFrameAfter(uint64_t perf) const;
+
+  // The first counter value at which the next clock tick (1/18.2 s) after
+  // `perf` has come: no reading of the time of day changes sooner.
+  uint64_t NextTickAfter(uint64_t perf) const;
 
   uint64_t perf_hz() const { return perf_hz_; }
 

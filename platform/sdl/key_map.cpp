@@ -138,18 +138,21 @@ bool KeyInput::KeyUp(HostKey key, Keyboard& keyboard) {
   return true;
 }
 
+void KeyInput::Character(char32_t c, Keyboard& keyboard) {
+  if (c >= 32 && c <= 126) {
+    keyboard.Press(keys::Char(static_cast<char>(c)));
+  } else {
+    keyboard.PressWithoutKey();  // a character the PC's set does not share
+  }
+}
+
 bool KeyInput::Text(std::string_view utf8, Keyboard& keyboard) {
   bool any = false;
   for (char c : utf8) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte <= 126) {
-      keyboard.Press(keys::Char(c));
-      any = true;
-    } else if ((byte & 0xC0) != 0x80) {
-      // The first byte of a character the PC's set does not share.
-      keyboard.PressWithoutKey();
-      any = true;
-    }
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) == 0x80) continue;  // within a character begun before
+    Character(byte < 0x80 ? char32_t{byte} : U'\uFFFD', keyboard);
+    any = true;
   }
   return any;
 }

@@ -88,6 +88,8 @@ class KeyInput {
   // Text input: characters the PC shares with ASCII (32..126) are stored,
   // any other character is a press that stores nothing. True for any press.
   bool Text(std::string_view utf8, Keyboard& keyboard);
+  // One character of text, as Text takes each.
+  void Character(char32_t c, Keyboard& keyboard);
   // Keys pressed while the window had no focus were not meant for it.
   void FocusLost() { alt_waiting_ = false; }
 

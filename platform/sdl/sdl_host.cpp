@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +35,9 @@ constexpr uint64_t kIdleSlice_ms = 100;
 // often, for what reaches SDL some other way (an input method's text over
 // D-Bus, which a key's release brings in sooner anyway).
 constexpr uint64_t kQuietPumpInterval_ms = 1000;
+// The host's clock counts nanoseconds.
+constexpr uint64_t kNsPerSecond = 1000000000;
+constexpr uint64_t kNsPerMs = 1000000;
 
 std::atomic<bool> g_close_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -54,12 +56,12 @@ uint64_t StartCounts() {
 uint64_t MonotonicNs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+  return static_cast<uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<uint64_t>(now.tv_nsec);
 }
 
 // Sleeps until `ns` on the monotonic clock, or until a signal.
 void SleepUntil(uint64_t ns) {
-  timespec at{static_cast<time_t>(ns / 1000000000u), static_cast<long>(ns % 1000000000u)};
+  timespec at{static_cast<time_t>(ns / kNsPerSecond), static_cast<long>(ns % kNsPerSecond)};
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
 }
 
@@ -83,8 +85,8 @@ struct Stats {
   uint64_t retrace_waits = 0;
   uint64_t presents = 0;
   uint64_t polls = 0;
-  uint64_t start_perf = 0;
-  uint64_t next_report_perf = 0;
+  uint64_t start_ns = 0;
+  uint64_t next_report_ns = 0;
   bool first_present_logged = false;
 };
 
@@ -95,14 +97,15 @@ struct SdlHost::Impl {
   std::optional<X11Link> x11;
   Presenter presenter;
   SDL_Surface* shadow = nullptr;  // for a window surface of other pixels
+  std::vector<SDL_Rect> rects;    // what a frame updates, kept for the next
   Size layout;                    // the part of the window surface that shows
   Size window_units;              // the window's size as its events count
   bool layout_stale = true;
 
   SdlSpeaker speaker;
-  HostClock clock{0, 1, 0};
-  uint64_t next_present_perf = 0;
-  uint64_t next_pump_perf = 0;
+  HostClock clock{0, kNsPerSecond, 0};
+  uint64_t next_present_ns = 0;
+  uint64_t next_pump_ns = 0;
   // A call of ours talked to the X server (Xlib may have read events on the
   // way) or made SDL queue events: look before the next sleep.
   bool events_may_wait = false;
@@ -115,7 +118,6 @@ struct SdlHost::Impl {
 
   ~Impl();
   uint64_t Now() const { return MonotonicNs(); }
-  uint64_t NowMs() const { return MulDiv(Now(), 1000, clock.perf_hz()); }
   bool OpenWindow(std::string& error);
   void CloseWindow();
 
@@ -124,9 +126,9 @@ struct SdlHost::Impl {
   // Whether to pump SDL on X11: when the connection had something to read,
   // after a call that may have left events behind, or for the quiet pump.
   bool PumpDue(bool readable, uint64_t now) const {
-    return x11 && (readable || events_may_wait || now >= next_pump_perf);
+    return x11 && (readable || events_may_wait || now >= next_pump_ns);
   }
-  uint64_t PumpUntil(uint64_t deadline_perf, uint64_t now, Pc& pc, bool stop_on_input);
+  uint64_t PumpUntil(uint64_t deadline_ns, uint64_t now, Pc& pc, bool stop_on_input);
   void Present(Pc& pc);
   void UpdateLayout();
   void MovePointer(int window_x, int window_y, Pc& pc);
@@ -285,7 +287,7 @@ bool SdlHost::Impl::HandleEvent(const SDL_Event& event, Pc& pc) {
 bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump, uint64_t now) {
   if (pump) {
     SDL_PumpEvents();
-    next_pump_perf = now + MulDiv(kQuietPumpInterval_ms, clock.perf_hz(), 1000);
+    next_pump_ns = now + kQuietPumpInterval_ms * kNsPerMs;
   }
   bool input = false;
   // On X11, SDL's queue fills only in a pump or in calls of ours, which
@@ -309,25 +311,23 @@ bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump, uint64_t now) {
 // from frame to frame and looks at the connection on waking: the program
 // reads the mouse once a frame anyway, a key that ends a pause is taken at
 // the next frame, and a quiet frame costs one wake-up and no event pump.
-uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_perf, uint64_t now, Pc& pc,
-                                  bool stop_on_input) {
-  const uint64_t hz = clock.perf_hz();
+uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_ns, uint64_t now, Pc& pc, bool stop_on_input) {
   bool readable = false;
   for (;; now = Now()) {
     bool input = ServiceEvents(pc, PumpDue(readable, now), now);
     if (pc.closing() || (stop_on_input && input)) return now;
-    if (now >= next_present_perf) {
+    if (now >= next_present_ns) {
       Present(pc);
-      next_present_perf = clock.NextFrameAfter(now);
+      next_present_ns = clock.NextFrameAfter(now);
     }
-    if (now >= deadline_perf) return now;
-    uint64_t wake = std::min(deadline_perf, next_present_perf);
+    if (now >= deadline_ns) return now;
+    uint64_t wake = std::min(deadline_ns, next_present_ns);
     if (x11) {
       SleepUntil(wake);
       readable = x11->Readable();
       continue;
     }
-    uint64_t wait_ms = std::min(MulDiv(wake - now, 1000, hz) + 1, kIdleSlice_ms);
+    uint64_t wait_ms = std::min((wake - now) / kNsPerMs + 1, kIdleSlice_ms);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) {
       input = HandleEvent(event, pc);
@@ -361,18 +361,12 @@ void SdlHost::Impl::Present(Pc& pc) {
                          std::min(layout.w, target->w), std::min(layout.h, target->h)});
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (updated.empty()) return;
-  std::array<SDL_Rect, 8> rects{};
-  std::vector<SDL_Rect> many;
-  SDL_Rect* out = rects.data();
-  if (updated.size() > rects.size()) {
-    many.resize(updated.size());
-    out = many.data();
+  rects.clear();
+  for (const Rect& r : updated) {
+    rects.push_back({r.x, r.y, r.w, r.h});
+    if (target == shadow) SDL_BlitSurface(shadow, &rects.back(), surface, &rects.back());
   }
-  for (size_t i = 0; i < updated.size(); ++i) {
-    out[i] = {updated[i].x, updated[i].y, updated[i].w, updated[i].h};
-    if (target == shadow) SDL_BlitSurface(shadow, &out[i], surface, &out[i]);
-  }
-  SDL_UpdateWindowSurfaceRects(window, out, static_cast<int>(updated.size()));
+  SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
   events_may_wait = true;
   ++stats.presents;
   if (stats.file != nullptr && !stats.first_present_logged) {
@@ -384,10 +378,10 @@ void SdlHost::Impl::Present(Pc& pc) {
 
 void SdlHost::Impl::ReportStats(uint64_t now) {
   if (stats.file == nullptr) return;
-  if (now < stats.next_report_perf) return;
-  stats.next_report_perf = now + clock.perf_hz();
+  if (now < stats.next_report_ns) return;
+  stats.next_report_ns = now + kNsPerSecond;
   std::fprintf(stats.file, "t_s %.3f retrace %llu presents %llu polls %llu\n",
-               static_cast<double>(now - stats.start_perf) / static_cast<double>(clock.perf_hz()),
+               static_cast<double>(now - stats.start_ns) / static_cast<double>(kNsPerSecond),
                static_cast<unsigned long long>(stats.retrace_waits),
                static_cast<unsigned long long>(stats.presents),
                static_cast<unsigned long long>(stats.polls));
@@ -421,12 +415,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
   auto impl = std::make_unique<Impl>();
   if (!impl->OpenWindow(error)) return nullptr;  // ~Impl shuts SDL down
   uint64_t start = MonotonicNs();
-  impl->clock = HostClock(start, 1000000000u, StartCounts());
-  impl->next_present_perf = start;
-  impl->next_pump_perf = start;
+  impl->clock = HostClock(start, kNsPerSecond, StartCounts());
+  impl->next_present_ns = start;
+  impl->next_pump_ns = start;
   if (const char* path = std::getenv("KWAD_SDL_STATS"); path != nullptr && *path != '\0') {
     impl->stats.file = std::fopen(path, "w");
-    impl->stats.start_perf = start;
+    impl->stats.start_ns = start;
     if (impl->stats.file != nullptr) {
       std::fprintf(impl->stats.file, "renderer surface audio on-demand video %s\n",
                    std::string(driver).c_str());
@@ -475,7 +469,7 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
     case WaitKind::kRetrace: {
       // Up to the start of the next frame, then show it.
       uint64_t frame = host.clock.NextFrameAfter(now);
-      host.next_present_perf = std::max(host.next_present_perf, frame);
+      host.next_present_ns = std::max(host.next_present_ns, frame);
       // PumpUntil shows that frame as it falls due.
       now = host.PumpUntil(frame, now, pc, false);
       ++host.stats.retrace_waits;
@@ -488,25 +482,21 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
       // The time of day only moves at a tick, so no poll can see a change
       // sooner: sleep until the next tick, drawing the frames that fall due,
       // and come back at once for a key the program may be waiting for.
-      uint64_t counts = host.clock.CountsAt(now);
-      uint64_t next_tick = (counts / kCountsPerTick + 1) * kCountsPerTick;
-      now =
-          host.PumpUntil(host.clock.PerfAtCounts(next_tick), now, pc, kind != WaitKind::kBusyPoll);
+      now = host.PumpUntil(host.clock.NextTickAfter(now), now, pc, kind != WaitKind::kBusyPoll);
       if (kind == WaitKind::kBusyPoll || kind == WaitKind::kKeyPoll) ++host.stats.polls;
       break;
     }
     case WaitKind::kFatalKey: {
-      uint64_t slice = MulDiv(kIdleSlice_ms, host.clock.perf_hz(), 1000);
-      now = host.PumpUntil(now + slice, now, pc, true);
+      now = host.PumpUntil(now + kIdleSlice_ms * kNsPerMs, now, pc, true);
       break;
     }
   }
-  if (host.speaker.active()) host.speaker.Idle(MulDiv(now, 1000, host.clock.perf_hz()));
+  if (host.speaker.active()) host.speaker.Idle(now / kNsPerMs);
   if (host.stats.file != nullptr) host.ReportStats(now);
 }
 
 void SdlHost::StartTone(int frequency_hz, uint64_t duration_counts) {
-  impl_->speaker.Start(frequency_hz, duration_counts, impl_->NowMs());
+  impl_->speaker.Start(frequency_hz, duration_counts, impl_->Now() / kNsPerMs);
 }
 
 void SdlHost::StopTone() {

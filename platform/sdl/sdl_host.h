@@ -1,6 +1,6 @@
 #pragma once
 // The SDL2 host: the PC in a window. The 320 x 200 screen is shown at 4:3,
-// frames are paced at 70.086 Hz by the performance counter while waiting
+// frames are paced at 70.086 Hz by the monotonic clock while waiting
 // for events, the speaker is an audio stream, and the fatal-error report is
 // written to stderr and over the screen in the host's own console font.
 

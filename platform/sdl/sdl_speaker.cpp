@@ -77,7 +77,6 @@ bool SdlSpeaker::Open() {
     ShutDownAudio();
     return false;
   }
-  driver_ = SDL_GetCurrentAudioDriver();
   return true;
 }
 

@@ -23,7 +23,7 @@ class SdlSpeaker {
 
   void Start(int frequency_hz, uint64_t duration_counts, uint64_t now_ms);
   void Stop();
-  // Closes the device once it has been silent for a while.
+  // Closes the device, and later SDL's audio, once silent for a while.
   void Idle(uint64_t now_ms);
   // A device open, or SDL's audio still up: Idle has work to do.
   bool active() const { return device_ != 0 || audio_up_; }
@@ -32,8 +32,6 @@ class SdlSpeaker {
 
   void set_muted(bool muted);
   bool muted() const { return muted_; }
-  // The audio driver of the last device opened, or "none".
-  const char* driver() const { return driver_; }
 
  private:
   bool Open();
@@ -47,7 +45,6 @@ class SdlSpeaker {
   bool unavailable_ = false;  // tried once and failed: stay silent
   bool muted_ = false;
   uint64_t silent_since_ms_ = 0;
-  const char* driver_ = "none";
 };
 
 }  // namespace platform::sdl

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "platform/hardware.h"
@@ -97,21 +96,6 @@ HostKey NamedKey(int code, int number) {
   }
 }
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // Readies the canvas and the page's events; returns the audio's sample rate.
 int OpenPage() {
   kwad_web_open(kScreenWidth, kScreenHeight);
@@ -180,7 +164,8 @@ bool WebHost::Impl::TakeEvents(Pc& pc) {
           if (step.toggle_fullscreen) kwad_web_toggle_fullscreen();
           // Ctrl+letter is a code of its own; a plain character comes as text.
           if (!step.pressed && !modifiers.ctrl && !modifiers.alt) {
-            step.pressed = key_input.Text(Utf8(c), pc.keyboard);
+            key_input.Character(c, pc.keyboard);
+            step.pressed = true;
           }
           input = step.pressed || input;
         } else {
@@ -269,9 +254,7 @@ void WebHost::Wait(WaitKind kind, Pc& pc) {
     case WaitKind::kPauseTick:
     case WaitKind::kToneWait: {
       // The time of day moves only at a tick: sleep until the next one.
-      const uint64_t counts = host.clock.CountsAt(now);
-      const uint64_t next_tick = (counts / kCountsPerTick + 1) * kCountsPerTick;
-      host.PumpUntil(host.clock.PerfAtCounts(next_tick), pc, kind != WaitKind::kBusyPoll);
+      host.PumpUntil(host.clock.NextTickAfter(now), pc, kind != WaitKind::kBusyPoll);
       break;
     }
     case WaitKind::kFatalKey:

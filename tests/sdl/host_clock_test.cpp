@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/hardware.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -65,6 +67,18 @@ TEST(HostClock, ALateCallerWaitsForTheNextFrameOnTheGrid) {
   EXPECT_EQ(frame3, clock.NextFrameAfter(clock.NextFrameAfter(frame1)));
   EXPECT_EQ(clock.NextFrameAfter(frame1 - 1), frame1);
   EXPECT_GT(clock.NextFrameAfter(frame1), frame1);  // exactly on a frame: the one after
+}
+
+// A poll of the time of day sleeps to the next tick: not before, not later.
+TEST(HostClock, NextTickAfterIsTheFirstCounterValueOfTheNextTick) {
+  HostClock clock(0, kNs, 0);
+  for (uint64_t t :
+       {uint64_t{0}, uint64_t{1}, uint64_t{54925000}, uint64_t{54925494}, uint64_t{3600} * kNs}) {
+    const uint64_t next = clock.NextTickAfter(t);
+    const uint64_t tick = clock.CountsAt(t) / kCountsPerTick;
+    EXPECT_EQ(clock.CountsAt(next) / kCountsPerTick, tick + 1) << t;
+    EXPECT_EQ(clock.CountsAt(next - 1) / kCountsPerTick, tick) << t;
+  }
 }
 
 }  // namespace
