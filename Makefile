@@ -1,5 +1,6 @@
 # The two commands of the README: `make test` and `make play`; `make fuzz`
-# runs the fuzz targets for FUZZ_SECONDS each.
+# runs the fuzz targets for FUZZ_SECONDS each. Each target first installs
+# the Debian packages it needs (tools/install-deps.sh).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_BUILD := build/test
 PLAY_BUILD := build/release
@@ -9,8 +10,11 @@ FUZZ_SECONDS ?= 60
 WEB_BUILD := build/web-cmake
 WEB_SITE := build/web
 PORT ?= 8000
+# Where make install puts the game (make uninstall removes what it wrote).
+PREFIX ?= /usr/local
 
-.PHONY: test play deps deps-test deps-web build-test build-fuzz build-web-test build-release fuzz bench install package format clean web serve
+.PHONY: test play deps deps-test deps-web deps-package build-test build-fuzz build-web-test \
+  build-release fuzz bench install uninstall package fresh-check format clean web serve
 
 deps:
 	@./tools/install-deps.sh
@@ -20,6 +24,9 @@ deps-test:
 
 deps-web:
 	@./tools/install-deps.sh --web
+
+deps-package:
+	@./tools/install-deps.sh --package
 
 build-test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKWAD_TESTS=ON -DKWAD_SANITIZE=ON -DKWAD_WERROR=ON
@@ -51,13 +58,13 @@ web: deps-web
 	  awk '{ n += $$1 } END { printf "$(WEB_SITE): %.1f KiB gzipped\n", n / 1024 }'
 
 serve: web
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE) $(PORT)
+	@python3 tools/serve.py $(WEB_SITE) $(PORT)
 
 fuzz: build-fuzz
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 build-release: deps
-	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(PLAY_BUILD) -j $(JOBS)
 
 play: build-release
@@ -71,11 +78,16 @@ bench: deps-test
 install: build-release
 	cmake --install $(PLAY_BUILD)
 
+# Removes exactly the files the last make install wrote (its manifest in
+# the release build), and the game's own folders once they are empty.
+uninstall:
+	@cmake -DMANIFEST=$(PLAY_BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+
 # The Debian package, build/package/deb/rolo-plumo_<version>_<arch>.deb: the
 # release configuration under /usr, built with Debian's hardening flags.
 PACKAGE_BUILD := build/package
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: deps-test
+package: deps-package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
@@ -83,6 +95,11 @@ package: deps-test
 	rm -rf $(PACKAGE_BUILD)/deb
 	cd $(PACKAGE_BUILD) && cpack -B deb
 	@if command -v lintian >/dev/null; then lintian $(PACKAGE_BUILD)/deb/*.deb; fi
+
+# A minimal Debian 12 made afresh in a chroot (root needed), where a clone
+# of this checkout's HEAD runs make test and then make package.
+fresh-check:
+	@./tools/fresh-check.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,27 +1,51 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the game need,
-# asking apt-get only for those that are missing. --web: also the browser
-# build's toolchain; --test: everything the tests need, the browser's too.
+# Installs the Debian packages one purpose needs, asking apt-get only for
+# those that are missing:
+#   install-deps.sh [--build | --web | --package | --test | --fresh-check]
+# --build (the default): build and play the game (make play, make install);
+# --web: the browser build (make web, make serve); --package: the Debian
+# package (make package); --test: everything make test builds and runs;
+# --fresh-check: what make fresh-check needs on the host.
 set -eu
 
-packages="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-libpng-dev nlohmann-json3-dev libsdl2-dev"
-# The browser build (make web): emscripten's optimising link needs acorn.
-web="emscripten node-acorn"
-if [ "${1:-}" = "--web" ]; then
-  packages="$packages $web"
-fi
-if [ "${1:-}" = "--test" ]; then
-  # clang and its runtimes (libFuzzer, the sanitizers) build the fuzz targets.
-  packages="$packages xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev"
-  # The Debian package (make package, its tests): dpkg-shlibdeps finds its
-  # dependencies; the metainfo, the desktop entry and the manual page are
-  # checked with their own tools.
-  packages="$packages dpkg-dev appstream desktop-file-utils groff-base"
-  # The browser build's tests: the page in headless Chromium driven over
-  # DevTools by Debian's Python websockets.
-  packages="$packages $web chromium python3-websockets"
-fi
+usage() {
+  echo "usage: $0 [--build | --web | --package | --test | --fresh-check]" >&2
+  exit 2
+}
+
+# The game, its tools and its data: the compiler and CMake; libpng for the
+# tools' PNG files and the window icon; nlohmann-json for the replay tool's
+# JSON; SDL2 (with the X11 headers it brings) for the window.
+build="cmake make g++ pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev"
+# The browser build: Debian's emscripten; node-acorn for its optimising link
+# (emscripten's JavaScript optimiser imports acorn); python3 to serve the
+# site (make serve).
+web="emscripten node-acorn python3"
+# The Debian package: CPack's DEB generator runs `file` on every installed
+# file; dpkg-shlibdeps (dpkg-dev) reads the program's library dependencies;
+# lintian checks the package when it is built.
+package="file dpkg-dev lintian"
+# The tests beyond those: GoogleTest, GoogleMock and Google Benchmark; clang
+# with its runtimes (libFuzzer, the sanitizers) for the fuzz targets; an X
+# server, xdotool, ImageMagick's import, xprop and xmessage (x11-utils) and
+# openbox for the window tests; the metainfo, desktop entry and manual page
+# validators for the package tests; Chromium and Debian's Python websockets
+# for the page in a headless browser.
+test_only="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+xvfb xdotool imagemagick x11-utils openbox appstream desktop-file-utils groff-base \
+chromium python3-websockets"
+# make fresh-check: a minimal Debian made in a folder, and git to clone into it.
+fresh_check="debootstrap git"
+
+case "${1:---build}" in
+  --build) packages="$build" ;;
+  --web) packages="$build $web" ;;
+  --package) packages="$build $package" ;;
+  --test) packages="$build $web $package $test_only" ;;
+  --fresh-check) packages="$fresh_check" ;;
+  *) usage ;;
+esac
+[ $# -le 1 ] || usage
 
 missing=""
 for p in $packages; do
@@ -33,8 +57,40 @@ for p in $packages; do
 done
 [ -z "$missing" ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+  as_root="sudo"
+else
+  echo "missing Debian packages:$missing; install them as root with: apt-get install$missing" >&2
+  exit 1
+fi
+
+# apt-get, waiting while another package manager holds apt's locks (an
+# unattended upgrade after boot does); any other failure ends the script.
+apt_wait_seconds=${KWAD_APT_WAIT_SECONDS:-600}
+apt_retry_seconds=${KWAD_APT_RETRY_SECONDS:-5}
+apt() {
+  errors=$(mktemp)
+  waited=0
+  while :; do
+    if $as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 0
+    fi
+    if ! grep -q 'Could not get lock' "$errors" || [ "$waited" -ge "$apt_wait_seconds" ]; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 1
+    fi
+    [ "$waited" -eq 0 ] && echo "apt is busy (another package manager holds its lock); waiting up to $apt_wait_seconds s" >&2
+    sleep "$apt_retry_seconds"
+    waited=$((waited + apt_retry_seconds))
+  done
+}
+
 echo "Installing:$missing"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+apt update -q
 # shellcheck disable=SC2086
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+apt install -y -q --no-install-recommends $missing
