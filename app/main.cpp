@@ -3,11 +3,17 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/data_directory.h"
+#include "app/no_display_message.h"
+#include "app/quiet_stderr.h"
 #include "app/window_icon.h"
 #include "game/program.h"
 #include "platform/pc.h"
@@ -29,14 +35,31 @@ void InstallCloseSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
+// The folders that may hold the game's data, in the order they are tried.
+std::vector<std::filesystem::path> DataPlaces() {
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);  // empty if gone
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return app::DataDirectoryCandidates(current, exe, app::ConfiguredLayout());
+}
+
+// Prints --help or --version; 0, or 1 when standard output could not take it.
+int PrintAndExit(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "kwad: cannot write to standard output\n");
+    return 1;
+  }
+  return 0;
+}
+
 // Moves to the directory that holds the game's data. False, after saying
 // where it looked, when there is none: the game must not run elsewhere, where
 // it would leave an empty font file behind.
 bool EnterDataDirectory() {
   std::error_code error;
-  const std::filesystem::path current = std::filesystem::current_path(error);  // empty if gone
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  const auto candidates = app::DataDirectoryCandidates(current, exe, app::ConfiguredLayout());
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  const auto candidates = DataPlaces();
   const auto chosen = app::ChooseDataDirectory(candidates);
   if (!chosen) {
     std::fprintf(stderr, "%s\n", app::NoDataMessage(candidates).c_str());
@@ -54,14 +77,31 @@ bool EnterDataDirectory() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const app::CommandLine command = app::ParseCommandLine({argv, static_cast<size_t>(argc)});
+  switch (command.action) {
+    case app::CommandAction::kHelp:
+      return PrintAndExit(app::HelpText(DataPlaces()));
+    case app::CommandAction::kVersion:
+      return PrintAndExit(app::VersionText());
+    case app::CommandAction::kUsageError:
+      std::fprintf(stderr, "%s\n", command.error.c_str());
+      return 2;
+    case app::CommandAction::kPlay:
+      break;
+  }
   InstallCloseSignals();
   if (!EnterDataDirectory()) return 1;
   std::string error;
-  auto host = platform::sdl::SdlHost::Create(error);
+  std::unique_ptr<platform::sdl::SdlHost> host;
+  {
+    const app::QuietStderr quiet;  // a failure is reported below, in one line
+    host = platform::sdl::SdlHost::Create(error);
+  }
   if (!host) {
-    std::fprintf(stderr, "kwad: no display available (run it on a desktop, or set DISPLAY): %s\n",
-                 error.c_str());
+    std::fprintf(stderr, "%s\n",
+                 app::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), error)
+                     .c_str());
     return 1;
   }
   if (auto icon = app::DecodeIcon(app::ProgramIconPng(), error)) {

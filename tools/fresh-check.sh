@@ -59,7 +59,7 @@ step() {
   start=$(date +%s)
   "$@" >"$log" 2>&1
   status=$?
-  printf '%-34s exit %d  %4d s  (%s)\n' "$name" "$status" $(($(date +%s) - start)) "$log"
+  printf '%-42s exit %d  %4d s  (%s)\n' "$name" "$status" $(($(date +%s) - start)) "$log"
   if [ "$status" -ne 0 ]; then
     failed=1
     tail -n 20 "$log" | sed 's/^/    /'

@@ -1,0 +1,82 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+#include <vector>
+
+#ifndef KWAD_VERSION
+#define KWAD_VERSION "0"
+#endif
+
+namespace app {
+
+CommandLine ParseCommandLine(std::span<char* const> args) {
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  // getopt_long permutes what it is given: work on a copy of the pointers.
+  std::vector<char*> argv(args.begin(), args.end());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(args.size());
+  optind = 0;  // a fresh scan, also when called again
+  opterr = 0;  // the messages are ours, one line each
+  CommandLine result;
+  for (;;) {
+    const int option = getopt_long(argc, argv.data(), "+hV", kOptions, nullptr);
+    if (option == -1) break;
+    if (option == 'h' && result.action == CommandAction::kPlay) result.action = CommandAction::kHelp;
+    if (option == 'V' && result.action == CommandAction::kPlay) {
+      result.action = CommandAction::kVersion;
+    }
+    if (option == '?') {
+      std::string word = argv[optind - 1];
+      if (optopt != 0 && word.rfind("--", 0) != 0) word = std::string("-") + static_cast<char>(optopt);
+      return {CommandAction::kUsageError,
+              "kwad: unrecognised option '" + word + "'; try 'kwad --help'"};
+    }
+  }
+  if (optind < argc) {
+    return {CommandAction::kUsageError,
+            std::string("kwad: unexpected argument '") + argv[optind] +
+                "' (kwad takes no files); try 'kwad --help'"};
+  }
+  return result;
+}
+
+std::string HelpText(std::span<const std::filesystem::path> data_places) {
+  std::string text =
+      "Usage: kwad [OPTION]\n"
+      "Rolo Plumo: a re-creation of a DOS-era, mouse-driven puzzle of coloured\n"
+      "blocks, played in a window. Click a group of two or more joined blocks of\n"
+      "one colour to clear it: n blocks score n x n x 250 points.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help     print this help and exit\n"
+      "  -V, --version  print the version and exit\n"
+      "\n"
+      "Keys:\n"
+      "  left mouse button         everything in the game\n"
+      "  any key                   cuts the logo and the pauses between boards short\n"
+      "  Alt+Enter or F11          fullscreen on and off\n"
+      "  Ctrl+M                    sound off and on\n"
+      "  QUIT, closing the window  ends the program (as does Ctrl+C in the terminal)\n"
+      "\n"
+      "Data: the eight pictures (*.img) and the font (system1.fnt) are read from\n"
+      "the first of these folders that holds them:\n";
+  for (const std::filesystem::path& place : data_places) text += "  " + place.string() + "\n";
+  text +=
+      "\n"
+      "Exit status:\n"
+      "  0  after QUIT, a closed window, Ctrl+C or SIGTERM\n"
+      "  1  after a fatal error, or when no data or no display is found\n"
+      "  2  when the command line is wrong\n";
+  return text;
+}
+
+std::string VersionText() {
+  return "kwad (Rolo Plumo) " KWAD_VERSION "\n";
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// kwad's command line, as GNU programs have it: --help and --version, and
+// nothing else. The game itself takes no arguments.
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace app {
+
+enum class CommandAction { kPlay, kHelp, kVersion, kUsageError };
+
+struct CommandLine {
+  CommandAction action = CommandAction::kPlay;
+  std::string error;  // for kUsageError: the one line to print, with a hint to --help
+};
+
+// `args` as main() has them: the program's name first.
+CommandLine ParseCommandLine(std::span<char* const> args);
+
+// What --help prints: the program, its options and keys, the folders it
+// looks in for its data (`data_places`, in order), its exit statuses.
+std::string HelpText(std::span<const std::filesystem::path> data_places);
+
+// What --version prints: "kwad (Rolo Plumo) 1.0" and a line break.
+std::string VersionText();
+
+}  // namespace app

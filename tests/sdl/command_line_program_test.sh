@@ -1,0 +1,46 @@
+#!/bin/bash
+# The program's command line as a user meets it: --help and --version print
+# and end with status 0 without opening a window (there is no display here
+# to open one on), a mistake gives one line with a hint on stderr and status
+# 2, and a failure to write the help is status 1.
+#   command_line_program_test.sh KWAD
+set -uo pipefail
+kwad=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/kwad-sdl-cli.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+# run ARGS...: rc, $work/out, $work/err
+run() {
+  (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS=detect_leaks=0 timeout 30 "$kwad" "$@") >"$work/out" 2>"$work/err"
+  rc=$?
+}
+
+run --help
+[ "$rc" -eq 0 ] || fail "--help: exit status $rc"
+[ ! -s "$work/err" ] || fail "--help wrote to stderr: $(cat "$work/err")"
+head -n 1 "$work/out" | grep -qx 'Usage: kwad \[OPTION\]' || fail "--help: no usage line"
+for part in 'Keys:' 'Exit status:' "  $work"; do
+  grep -qF -- "$part" "$work/out" || fail "--help does not show '$part'"
+done
+[ -z "$(ls -A "$work" | grep -v -e '^out$' -e '^err$')" ] || fail "--help left files behind"
+
+run --version
+[ "$rc" -eq 0 ] || fail "--version: exit status $rc"
+[ "$(cat "$work/out")" = "kwad (Rolo Plumo) 1.0" ] || fail "--version printed: $(cat "$work/out")"
+
+for args in "--bogus" "stray" "-q"; do
+  run $args
+  [ "$rc" -eq 2 ] || fail "$args: exit status $rc, not 2"
+  [ ! -s "$work/out" ] || fail "$args wrote to stdout"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$args: not one line on stderr: $(cat "$work/err")"
+  grep -q "try 'kwad --help'" "$work/err" || fail "$args: no hint to --help"
+done
+
+(exec env ASAN_OPTIONS=detect_leaks=0 "$kwad" --help >/dev/full 2>"$work/err")
+rc=$?
+[ "$rc" -eq 1 ] || fail "--help to a full disk: exit status $rc, not 1"
+echo "ok"
