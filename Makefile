@@ -94,12 +94,13 @@ package: deps-package
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	rm -rf $(PACKAGE_BUILD)/deb
 	cd $(PACKAGE_BUILD) && cpack -B deb
-	@if command -v lintian >/dev/null; then lintian $(PACKAGE_BUILD)/deb/*.deb; fi
+	lintian --fail-on error,warning --info $(PACKAGE_BUILD)/deb/*.deb
 
 # A minimal Debian 12 made afresh in a chroot (root needed), where a clone
-# of this checkout's HEAD runs make test and then make package.
+# of this checkout's HEAD runs make test and then make package; CPUS=N runs
+# them on N processors.
 fresh-check:
-	@./tools/fresh-check.sh
+	@FRESH_CPUS=$(CPUS) ./tools/fresh-check.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -7,6 +7,8 @@
 # Every mount and folder it made is gone when it ends.
 #   fresh-check.sh            (as root)
 # FRESH_MIRROR: the Debian mirror (default http://deb.debian.org/debian).
+# FRESH_CPUS=N: run the builds and tests on the first N processors only, as
+# a smaller machine would (make and ctest size their jobs by them).
 set -uo pipefail
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -67,8 +69,13 @@ step() {
   return "$status"
 }
 
+cpus=()
+if [ -n "${FRESH_CPUS:-}" ]; then
+  cpus=(taskset -c "0-$((FRESH_CPUS - 1))")
+fi
+
 in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+  "${cpus[@]}" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 
@@ -87,7 +94,7 @@ EOF
 }
 
 head=$(git -C "$checkout" rev-parse --short HEAD)
-echo "fresh-check of $head in $work"
+echo "fresh-check of $head in $work${FRESH_CPUS:+ on $FRESH_CPUS processors}"
 step "debootstrap minbase bookworm" "$logs/debootstrap.log" \
   debootstrap --variant=minbase bookworm "$root" "$mirror" &&
   step "mounts and apt sources" "$logs/prepare.log" prepare_root &&

@@ -73,6 +73,7 @@ apt_retry_seconds=${KWAD_APT_RETRY_SECONDS:-5}
 apt() {
   errors=$(mktemp)
   waited=0
+  said=""
   while :; do
     if $as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors"; then
       cat "$errors" >&2
@@ -84,9 +85,12 @@ apt() {
       rm -f "$errors"
       return 1
     fi
-    [ "$waited" -eq 0 ] && echo "apt is busy (another package manager holds its lock); waiting up to $apt_wait_seconds s" >&2
+    if [ -z "$said" ]; then
+      echo "apt is busy (another package manager holds its lock); waiting up to $apt_wait_seconds s" >&2
+      said=yes
+    fi
     sleep "$apt_retry_seconds"
-    waited=$((waited + apt_retry_seconds))
+    waited=$((waited + (apt_retry_seconds > 0 ? apt_retry_seconds : 1)))
   done
 }
 
