@@ -153,15 +153,17 @@ bool WebHost::Impl::TakeEvents(Pc& pc) {
         input = true;
         break;
       }
-      case 3: {  // key: a character's code, or a named key's negative code
+      case 3: {  // key: a character's code, or a named key's negative code; e[4] 1 for a repeat
         const sdl::KeyModifiers modifiers{(e[3] & 2) != 0, (e[3] & 1) != 0, false};
+        // A held switch flips once, as in the window; other keys' repeats reach the PC.
+        const bool repeat = e[4] != 0;
         if (e[1] > 0) {
           const auto c = static_cast<char32_t>(e[1]);
           const char32_t lower = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
           sdl::KeyInput::Step step =
               key_input.KeyDown({HostKey::Kind::kCharacter, 0, lower}, modifiers, pc.keyboard);
-          if (step.toggle_mute) kwad_web_audio_mute(muted = !muted);
-          if (step.toggle_fullscreen) kwad_web_toggle_fullscreen();
+          if (step.toggle_mute && !repeat) kwad_web_audio_mute(muted = !muted);
+          if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
           // Ctrl+letter is a code of its own; a plain character comes as text.
           if (!step.pressed && !modifiers.ctrl && !modifiers.alt) {
             key_input.Character(c, pc.keyboard);
@@ -171,7 +173,7 @@ bool WebHost::Impl::TakeEvents(Pc& pc) {
         } else {
           const sdl::KeyInput::Step step =
               key_input.KeyDown(NamedKey(e[1], e[2]), modifiers, pc.keyboard);
-          if (step.toggle_fullscreen) kwad_web_toggle_fullscreen();
+          if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
           input = step.pressed || input;
         }
         break;

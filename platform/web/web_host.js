@@ -46,7 +46,10 @@ mergeInto(LibraryManager.library, {
     kwadWeb.layout();
     window.addEventListener('resize', kwadWeb.layout);
     var q = kwadWeb.events;
-    c.addEventListener('pointermove', function(e) {
+    // As in the window, the arrow follows the pointer off the canvas, pinned
+    // to its edge (web_host.cpp clamps): moves anywhere on the page count,
+    // and beyond it while a button held on the canvas keeps the capture.
+    document.addEventListener('pointermove', function(e) {
       var p = kwadWeb.point(e);
       q.push([1, p[0], p[1], p[2], p[3]]);
     });
@@ -54,6 +57,7 @@ mergeInto(LibraryManager.library, {
       var p = kwadWeb.point(e);
       q.push([1, p[0], p[1], p[2], p[3]]);
       q.push([2, e.button, 1, 0, 0]);
+      c.setPointerCapture(e.pointerId);
       e.preventDefault();
     });
     window.addEventListener('pointerup', function(e) { q.push([2, e.button, 0, 0, 0]); });
@@ -68,7 +72,7 @@ mergeInto(LibraryManager.library, {
       if (k.length === 1) code = k.charCodeAt(0);
       else if (k in named) code = named[k];
       else if (/^F([1-9]|1[01])$/.test(k)) { code = -9; number = parseInt(k.substring(1), 10); }
-      q.push([3, code, number, (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0), 0]);
+      q.push([3, code, number, (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0), e.repeat ? 1 : 0]);
       if (code !== 0) e.preventDefault();
     });
     // Alt alone is a press once it is let go without Enter.

@@ -5,8 +5,11 @@ check_page.py WEB_DIR [--missing-file [--click]]: serves WEB_DIR on 127.0.0.1, o
 the page and checks what a player sees, reading the canvas back: the logo,
 a key cutting it short, the board, a same-colour pair clicked through the
 letterbox (the cells and the status bar change, a 9000 Hz tone starts),
-again after the page is resized, then QUIT, the page's note of the end and
-its "Play again" starting the game anew.
+the arrow drawn on the screen pixel under the pointer on both sides of pixel
+boundaries and pinned to the edge off the canvas (over the page, and beyond
+it while a button is held), held Ctrl+M, F11 and Alt+Enter with key repeats
+flipping their switch once, a click again after the page is resized, then
+QUIT, the page's note of the end and its "Play again" starting the game anew.
 With --missing-file the folder's build lacks a picture: the fatal report
 names "File not found" and a key (with --click, a click, as on a page with no
 keyboard) ends the program. Exits 1 on a failure.
@@ -35,6 +38,9 @@ import urllib.request
 import websockets
 
 SCREEN_W, SCREEN_H = 320, 200
+ARROW_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'platform', 'data',
+                          'mouse-arrow.txt')
+BLACK, WHITE = (0, 0, 0), (255, 255, 255)  # colours 0 and 15, the arrow's outline and body
 
 
 class Page:
@@ -98,11 +104,15 @@ class Page:
 
     async def click_screen(self, x, y):
         """A left click on screen pixel (x, y), through the page's layout."""
-        left, top, w, h = await self.js("(() => { const r = document.getElementById('screen')"
-                                        ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        left, top, w, h = await self.layout()
         px, py = left + (x + 0.5) * w / SCREEN_W, top + (y + 0.5) * h / SCREEN_H
         for kind in ('mouseMoved', 'mousePressed', 'mouseReleased'):
             await self.call('Input.dispatchMouseEvent', type=kind, x=px, y=py, button='left', clickCount=1)
+
+    async def layout(self):
+        """The canvas's left, top, width and height in CSS pixels."""
+        return await self.js("(() => { const r = document.getElementById('screen')"
+                             ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
 
     async def key(self, key):
         await self.call('Input.dispatchKeyEvent', type='keyDown', key=key, text=key)
@@ -145,6 +155,12 @@ def board_shown(pixels):
     return pixels is not None and colour_of(pixels[198][2]) == 'blue'
 
 
+# Counts the page's fullscreen switches and leaves the layout as it is.
+FULLSCREEN_HOOK = """(() => { window.kwadFullscreen = 0;
+  Element.prototype.requestFullscreen = function() { kwadFullscreen++; return Promise.resolve(); };
+  Document.prototype.exitFullscreen = function() { kwadFullscreen++; return Promise.resolve(); };
+})()"""
+
 # Records what the page queues for Web Audio: samples, rate, sign changes, peak.
 SOUND_HOOK = """(() => { window.kwadSound = [];
   const start = AudioBufferSourceNode.prototype.start;
@@ -174,6 +190,110 @@ async def click_pair(page):
     frequency = crossings / 2 / tone_s
     assert abs(frequency - 9000) < 200, f'tone at {frequency:.0f} Hz'
     assert 0.2 < peak <= 0.26, f'tone peak {peak}'
+
+
+def arrow_pattern():
+    """The driver's arrow as (dx, dy, colour) from its hot spot, for each pixel it paints."""
+    lines = [line for line in open(ARROW_FILE).read().splitlines() if line.strip() and line[0] != '#']
+    screen_mask = [int(word, 16) for word in lines[:16]]
+    cursor_mask = [int(word, 16) for word in lines[16:32]]
+    hot_x, hot_y = map(int, lines[32].split())
+    return [(col - hot_x, row - hot_y, WHITE if cursor_mask[row] & 0x8000 >> col else BLACK)
+            for row in range(16) for col in range(16) if not screen_mask[row] & 0x8000 >> col]
+
+
+ARROW = arrow_pattern()
+
+
+def arrows(pixels):
+    """The hot spots of the arrows drawn whole on the screen."""
+    xs, ys = [dx for dx, _, _ in ARROW], [dy for _, dy, _ in ARROW]
+    return [(x, y) for y in range(-min(ys), SCREEN_H - max(ys)) for x in range(-min(xs), SCREEN_W - max(xs))
+            if all(pixels[y + dy][x + dx] == colour for dx, dy, colour in ARROW)]
+
+
+async def arrow_moves_to(page, mouse_event, expected, what):
+    """Sends `mouse_event`, waits for the arrow to leave where it was, then checks it went to
+    `expected`."""
+    before = arrows(await page.pixels())
+    await page.call('Input.dispatchMouseEvent', **mouse_event)
+
+    async def moved():
+        now = arrows(await page.pixels())
+        return now if now and now != before else None
+    try:
+        now = await page.until(f'the arrow to move from {before}', moved, 10)
+    except AssertionError as failure:
+        raise AssertionError(f'{what}: {failure}, expected at {expected}') from None
+    assert now == [expected], f'{what}: the arrow at {now}, expected at {expected}'
+
+
+def move(at, **held):
+    return dict(type='mouseMoved', x=at[0], y=at[1], **held)
+
+
+async def check_pointer(page):
+    """The arrow is drawn on the screen pixel the pointer is over, to the CSS pixel,
+    and pinned to the canvas's edge once the pointer is off it."""
+    left, top, w, h = await page.layout()
+    assert w > SCREEN_W and h > SCREEN_H and left >= 40, f'the canvas at {left},{top} {w}x{h}: too small'
+    w, h = int(w), int(h)
+
+    def css(x_px, y_px, before=0):
+        """The middle of the CSS pixel `before` CSS pixels ahead of the first that shows
+        screen pixel (x_px, y_px): pixel i of n stretched over e begins at floor(i * e / n)."""
+        return (left + x_px * w // SCREEN_W - before + 0.5, top + y_px * h // SCREEN_H - before + 0.5)
+    # Both sides of a boundary between pixels: a pointer one CSS pixel off
+    # either way lands on the wrong side of one of them.
+    for x_px, y_px in ((100, 60), (157, 97), (203, 131)):
+        await arrow_moves_to(page, move(css(x_px, y_px, before=1)), (x_px - 1, y_px - 1),
+                             f'the pointer a CSS pixel before ({x_px}, {y_px})')
+        await arrow_moves_to(page, move(css(x_px, y_px)), (x_px, y_px), f'the pointer at ({x_px}, {y_px})')
+    print('the arrow under the pointer, to the CSS pixel: ok')
+    # Over the letterbox, left of the canvas: the left edge.
+    await arrow_moves_to(page, move((left - 30, css(0, 80)[1])), (0, 80), 'the pointer left of the canvas')
+    # A button held on the canvas keeps the pointer past the page's top: the
+    # top edge. The right button, which the game leaves alone.
+    x, y = css(150, 90)
+    right = dict(button='right', buttons=2)
+    await arrow_moves_to(page, dict(type='mousePressed', x=x, y=y, clickCount=1, **right), (150, 90),
+                         'the right button pressed')
+    await arrow_moves_to(page, move((x, -25), **right), (150, 0), 'the pointer dragged above the page')
+    await page.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=-25, button='right',
+                    clickCount=1)
+    print('the arrow pinned to the edge off the canvas: ok')
+
+
+CTRL = ('Control', 'ControlLeft', 17, 2)  # key, code, key code, modifier bit
+ALT = ('Alt', 'AltLeft', 18, 1)
+# Keys held down together, the last with three repeats, and then the title
+# and the count of fullscreen switches the page shows: each switch flips once.
+HELD_SWITCHES = [
+    ('Ctrl+M', [CTRL, ('m', 'KeyM', 77, 0)], 'Rolo Plumo (muted)', 0),
+    ('F11', [('F11', 'F11', 122, 0)], 'Rolo Plumo (muted)', 1),
+    ('Alt+Enter', [ALT, ('Enter', 'Enter', 13, 0)], 'Rolo Plumo (muted)', 2),
+    ('Ctrl+M', [CTRL, ('m', 'KeyM', 77, 0)], 'Rolo Plumo', 2),
+]
+
+
+async def check_held_switches(page):
+    for name, keys, title, switches in HELD_SWITCHES:
+        modifiers = 0
+        for i, (key, code, key_code, bit) in enumerate(keys):
+            modifiers |= bit
+            for repeat in (False, True, True, True) if i == len(keys) - 1 else (False,):
+                await page.call('Input.dispatchKeyEvent', type='rawKeyDown', key=key, code=code,
+                                windowsVirtualKeyCode=key_code, modifiers=modifiers, autoRepeat=repeat)
+        for key, code, key_code, bit in reversed(keys):
+            modifiers &= ~bit
+            await page.call('Input.dispatchKeyEvent', type='keyUp', key=key, code=code,
+                            windowsVirtualKeyCode=key_code, modifiers=modifiers)
+        # The host takes the queue whole, so once it is empty every key has been seen to.
+        await page.until(f'the host to take {name}', lambda: page.js('kwadWeb.events.length == 0'), 30)
+        shown = await page.js('[document.title, kwadFullscreen]')
+        assert shown == [title, switches], f'held {name}: title and fullscreen switches {shown}, ' \
+                                           f'expected {[title, switches]}'
+    print('held Ctrl+M, F11, Alt+Enter flip once: ok')
 
 
 @contextlib.asynccontextmanager
@@ -232,7 +352,8 @@ async def run(url, missing_file, end_with_click=False):
     async with chromium_page() as page:
         await page.call('Runtime.enable')
         await page.call('Page.enable')
-        await page.call('Page.addScriptToEvaluateOnNewDocument', source=SOUND_HOOK)
+        for hook in (SOUND_HOOK, FULLSCREEN_HOOK):
+            await page.call('Page.addScriptToEvaluateOnNewDocument', source=hook)
         await page.call('Page.navigate', url=url)
         async def drawn():
             p = await page.pixels()
@@ -262,6 +383,8 @@ async def run(url, missing_file, end_with_click=False):
         await page.until('the board after a key', board, 5)
         await click_pair(page)
         print('board, click through the letterbox, tone: ok')
+        await check_pointer(page)
+        await check_held_switches(page)
         await page.call('Emulation.setDeviceMetricsOverride', width=500, height=700,
                         deviceScaleFactor=1, mobile=False)
         await page.until('the canvas laid out anew', lambda: page.js(
