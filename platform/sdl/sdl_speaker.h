@@ -27,6 +27,7 @@ class SdlSpeaker {
   void Idle(uint64_t now_ms);
   // A device open, or SDL's audio still up: Idle has work to do.
   bool active() const { return device_ != 0 || audio_up_; }
+  bool device_open() const { return device_ != 0; }
   // Lets a tone still sounding fade out, and closes the device.
   void Shutdown();
 

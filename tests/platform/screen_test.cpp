@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/fatal_error.h"
@@ -136,6 +138,105 @@ TEST(Screen, GrabWritesAnImageBlockAndChecksTheRoom) {
   BlockStore small(4 + 9 - 1);
   ExpectIllegal([&] { screen.Grab(30, 5, 38, 5, small); });
   ExpectIllegal([&] { screen.Grab(315, 0, 320, 0, store); });
+}
+
+// The screen's changes after `draw`, taken from a screen whose changes had
+// just been taken.
+ScreenChanges ChangesOf(const std::function<void(Screen&)>& draw) {
+  Screen screen;
+  screen.TakeChanges();
+  draw(screen);
+  return screen.TakeChanges();
+}
+
+// Every row except `rows` (row, span) was left alone.
+void ExpectSpans(const ScreenChanges& changes, const std::vector<std::pair<int, RowSpan>>& rows) {
+  std::array<RowSpan, kScreenHeight> want{};
+  for (auto [y, span] : rows) want[static_cast<size_t>(y)] = span;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const RowSpan& got = changes.rows[static_cast<size_t>(y)];
+    const RowSpan& expected = want[static_cast<size_t>(y)];
+    EXPECT_EQ(got, expected) << "row " << y << ": " << got.first << ".." << got.last << ", want "
+                             << expected.first << ".." << expected.last;
+  }
+  EXPECT_EQ(changes.any, !rows.empty());
+}
+
+// A window redraws only each row's span, so two writes to one row must
+// leave a span covering both, in whichever order they came.
+TEST(ScreenChanges, TwoWritesToARowWidenItsSpanToCoverBoth) {
+  const struct {
+    const char* name;
+    RowSpan first_write, second_write, want;
+  } cases[] = {
+      {"disjoint, left then right", {10, 20}, {100, 120}, {10, 120}},
+      {"disjoint, right then left", {100, 120}, {10, 20}, {10, 120}},
+      {"overlapping, the second further right", {10, 50}, {40, 80}, {10, 80}},
+      {"overlapping, the second further left", {40, 80}, {10, 50}, {10, 80}},
+      {"the second inside the first", {10, 80}, {30, 40}, {10, 80}},
+      {"the second around the first", {30, 40}, {10, 80}, {10, 80}},
+      {"adjacent, left then right", {10, 19}, {20, 29}, {10, 29}},
+      {"adjacent, right then left", {20, 29}, {10, 19}, {10, 29}},
+      {"the same pixel twice", {7, 7}, {7, 7}, {7, 7}},
+      {"the row's two end pixels", {0, 0}, {319, 319}, {0, 319}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectSpans(ChangesOf([&](Screen& screen) {
+                  for (const RowSpan& write : {c.first_write, c.second_write}) {
+                    screen.Line(write.first, 50, write.last, 50, 9, LineKind::kFilledBox);
+                  }
+                }),
+                {{50, c.want}});
+  }
+}
+
+// Each drawing operation, in the rows it wrote: those that write pixel by
+// pixel widen the span one pixel at a time.
+TEST(ScreenChanges, EachOperationMarksTheColumnsItWroteInEachRow) {
+  const BlockStore block = SolidBlock(3, 2, 4);
+  const struct {
+    const char* name;
+    std::function<void(Screen&)> draw;
+    std::vector<std::pair<int, RowSpan>> rows;
+  } cases[] = {
+      {"nothing", [](Screen&) {}, {}},
+      {"a point off the screen", [](Screen& s) { s.Plot(320, 5, 1); }, {}},
+      {"two points", [](Screen& s) { s.Plot(300, 5, 1), s.Plot(3, 5, 1); }, {{5, {3, 300}}}},
+      {"a line along a row, right to left",
+       [](Screen& s) { s.Line(40, 6, 30, 6, 1, LineKind::kLine); },
+       {{6, {30, 40}}}},
+      {"a diagonal line",
+       [](Screen& s) { s.Line(10, 7, 12, 9, 1, LineKind::kLine); },
+       {{7, {10, 10}}, {8, {11, 11}}, {9, {12, 12}}}},
+      {"a box outline",
+       [](Screen& s) { s.Line(20, 10, 25, 12, 1, LineKind::kBox); },
+       {{10, {20, 25}}, {11, {20, 25}}, {12, {20, 25}}}},
+      {"a filled box clipped at the right",
+       [](Screen& s) { s.Line(310, 198, 400, 250, 1, LineKind::kFilledBox); },
+       {{198, {310, 319}}, {199, {310, 319}}}},
+      {"a block copied beside a point",
+       [&](Screen& s) { s.Plot(200, 31, 1), s.Copy(100, 30, block, CopyAction::kOr); },
+       {{30, {100, 102}}, {31, {100, 200}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectSpans(ChangesOf(c.draw), c.rows);
+  }
+}
+
+TEST(ScreenChanges, TakingThemStartsAfresh) {
+  Screen screen;
+  EXPECT_TRUE(screen.changed()) << "a new screen is all to be shown";
+  screen.TakeChanges();
+  EXPECT_FALSE(screen.changed());
+  screen.Plot(1, 2, 3);
+  EXPECT_TRUE(screen.changed());
+  screen.TakeChanges();
+  ExpectSpans(screen.TakeChanges(), {});
+  screen.WritablePixels()[0] = 1;
+  const ScreenChanges all = screen.TakeChanges();
+  for (const RowSpan& row : all.rows) ASSERT_EQ(row, (RowSpan{0, kScreenWidth - 1}));
 }
 
 }  // namespace

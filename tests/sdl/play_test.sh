@@ -56,6 +56,20 @@ if read -r c r _ < <("$PROBE" pair "$WORK/wide.ppm"); then
   wait_play_loop wide-after
 fi
 
+# A window between 1x and 2x, one or two window pixels a screen pixel: the
+# screen reads back exactly as it was, the parked arrow and all.
+last=wide
+[ -e "$WORK/wide-after.ppm" ] && last=wide-after
+xdotool windowsize "$WID" 333 249
+deadline=$((SECONDS + 30))
+until read_geometry "$WID" && [ "$WIDTH" -eq 333 ] && [ "$HEIGHT" -eq 249 ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the window did not resize to 333x249"
+  sleep 0.1
+done
+wait_play_loop small
+"$PROBE" same "$WORK/$last.ppm" "$WORK/small.ppm" 0 0 319 199 ||
+  fail "the screen reads back differently at 333x249"
+
 click_screen 300 6  # QUIT
 wait_exit 20
 [ "$KWAD_RC" -eq 0 ] || fail "exit status $KWAD_RC after QUIT"

@@ -119,6 +119,8 @@ TEST(Presenter, UpdatesOnlyWhatChangedAndStaysRight) {
       {"a cell is drawn far away", [&] { screen.Copy(20, 30, block, CopyAction::kCopy); }, 2},
       {"a box under the pointer", [&] { screen.Line(300, 190, 319, 199, 4, LineKind::kFilledBox); },
        2},
+      {"two places far apart in one row", [&] { screen.Plot(2, 60, 1), screen.Plot(310, 60, 2); },
+       2},
       {"two places in different rows, and a move",
        [&] {
          screen.Plot(5, 5, 1), screen.Plot(6, 150, 2), pointer = {true, 0, 0};

@@ -7,7 +7,7 @@
 //   pair SCREEN.ppm                   "c r c2 r2": two neighbouring cells of
 //                                     one colour, the topmost such pair
 //   at X Y W H sx sy                  the root position showing screen
-//                                     pixel (sx, sy)
+//                                     pixel (sx, sy): the first of its span
 //   same SCREEN1 SCREEN2 x1 y1 x2 y2  exit 0 when the rectangle is unchanged
 //   white SCREEN x1 y1 x2 y2          exit 0 when the rectangle has white
 //   arrow SCREEN sx sy                exit 0 when the driver's arrow shows
@@ -36,13 +36,14 @@
 #include "platform/hardware.h"
 #include "platform/pointer.h"
 #include "platform/sdl/viewport.h"
+#include "tests/sdl/screen_readback.h"
 
 namespace {
 
 using platform::kScreenHeight;
 using platform::kScreenWidth;
-using platform::sdl::DestinationRect;
 using platform::sdl::Rect;
+using platform::sdl::ScreenReadback;
 
 struct Image {
   int w = 0;
@@ -82,13 +83,6 @@ bool WritePpm(const std::string& path, const Image& image) {
   return static_cast<bool>(out);
 }
 
-// The root position at the centre of screen pixel (sx, sy).
-void ScreenToRoot(const Rect& window, int sx, int sy, int& x, int& y) {
-  Rect rect = DestinationRect(window.w, window.h);
-  x = window.x + rect.x + static_cast<int>((sx + 0.5) * rect.w / kScreenWidth);
-  y = window.y + rect.y + static_cast<int>((sy + 0.5) * rect.h / kScreenHeight);
-}
-
 std::optional<Image> ReadScreen(const std::string& path) {
   auto image = ReadPpm(path);
   if (!image || image->w != kScreenWidth || image->h != kScreenHeight) return std::nullopt;
@@ -98,10 +92,10 @@ std::optional<Image> ReadScreen(const std::string& path) {
 int ReadBackScreen(const Image& shot, const Rect& window, const std::string& out_path) {
   Image screen{kScreenWidth, kScreenHeight, {}};
   screen.rgb.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
+  const ScreenReadback readback(window);
   for (int sy = 0; sy < kScreenHeight; ++sy) {
     for (int sx = 0; sx < kScreenWidth; ++sx) {
-      int x = 0, y = 0;
-      ScreenToRoot(window, sx, sy, x, y);
+      const auto [x, y] = readback.At(sx, sy);
       if (x < 0 || y < 0 || x >= shot.w || y >= shot.h) {
         std::cerr << "probe: the window lies outside the screenshot\n";
         return 2;
@@ -305,8 +299,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "at" && args.size() == 7) {
-    int x = 0, y = 0;
-    ScreenToRoot(Rect{num(1), num(2), num(3), num(4)}, num(5), num(6), x, y);
+    const auto [x, y] = ScreenReadback(Rect{num(1), num(2), num(3), num(4)}).At(num(5), num(6));
     std::printf("%d %d\n", x, y);
     return 0;
   }
