@@ -17,6 +17,7 @@
 #include "app/window_icon.h"
 #include "game/program.h"
 #include "platform/pc.h"
+#include "platform/sdl/diagnostics.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
@@ -47,7 +48,7 @@ std::vector<std::filesystem::path> DataPlaces() {
 int PrintAndExit(const std::string& text) {
   std::fputs(text.c_str(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "kwad: cannot write to standard output\n");
+    platform::sdl::WriteDiagnostic("kwad: cannot write to standard output\n");
     return 1;
   }
   return 0;
@@ -62,14 +63,14 @@ bool EnterDataDirectory() {
   const auto candidates = DataPlaces();
   const auto chosen = app::ChooseDataDirectory(candidates);
   if (!chosen) {
-    std::fprintf(stderr, "%s\n", app::NoDataMessage(candidates).c_str());
+    platform::sdl::WriteDiagnostic(app::NoDataMessage(candidates) + "\n");
     return false;
   }
   if (*chosen == current) return true;
   std::filesystem::current_path(*chosen, error);
   if (error) {
-    std::fprintf(stderr, "kwad: cannot enter the data directory %s: %s\n", chosen->c_str(),
-                 error.message().c_str());
+    platform::sdl::WriteDiagnostic("kwad: cannot enter the data directory " + chosen->string() +
+                                   ": " + error.message() + "\n");
     return false;
   }
   return true;
@@ -78,6 +79,7 @@ bool EnterDataDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::sdl::PrepareStandardStreams();
   const app::CommandLine command = app::ParseCommandLine({argv, static_cast<size_t>(argc)});
   switch (command.action) {
     case app::CommandAction::kHelp:
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
     case app::CommandAction::kVersion:
       return PrintAndExit(app::VersionText());
     case app::CommandAction::kUsageError:
-      std::fprintf(stderr, "%s\n", command.error.c_str());
+      platform::sdl::WriteDiagnostic(command.error + "\n");
       return 2;
     case app::CommandAction::kPlay:
       break;
@@ -99,9 +101,8 @@ int main(int argc, char** argv) {
     host = platform::sdl::SdlHost::Create(error);
   }
   if (!host) {
-    std::fprintf(stderr, "%s\n",
-                 app::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), error)
-                     .c_str());
+    platform::sdl::WriteDiagnostic(
+        app::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), error) + "\n");
     return 1;
   }
   if (auto icon = app::DecodeIcon(app::ProgramIconPng(), error)) {

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/hardware.h"
 #include "platform/pc.h"
+#include "platform/sdl/diagnostics.h"
 #include "platform/sdl/host_clock.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/presenter.h"
@@ -504,14 +506,11 @@ void SdlHost::StopTone() {
 }
 
 void SdlHost::ReportFileError(std::string_view file, std::string_view reason) {
-  std::fprintf(stderr, "kwad: %.*s: %.*s\n", static_cast<int>(file.size()), file.data(),
-               static_cast<int>(reason.size()), reason.data());
-  std::fflush(stderr);
+  WriteDiagnostic("kwad: " + std::string(file) + ": " + std::string(reason) + "\n");
 }
 
 void SdlHost::WriteConsole(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+  WriteDiagnostic(text);
   impl_->console.Write(text);
   impl_->presenter.Invalidate();
 }

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <span>
+#include <string>
+
+#include "platform/sdl/diagnostics.h"
 
 namespace platform::sdl {
 
@@ -72,7 +74,7 @@ bool SdlSpeaker::Open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
   if (device_ == 0) {
-    std::fprintf(stderr, "kwad: no sound device (%s); playing silently\n", SDL_GetError());
+    WriteDiagnostic(std::string("kwad: no sound device (") + SDL_GetError() + "); playing silently\n");
     unavailable_ = true;
     ShutDownAudio();
     return false;
