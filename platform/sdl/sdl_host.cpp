@@ -106,6 +106,7 @@ struct SdlHost::Impl {
   HostClock clock{0, kNsPerSecond, 0};
   uint64_t next_present_ns = 0;
   uint64_t next_pump_ns = 0;
+  uint64_t wait_deadline_ns = 0;  // where the last wait was to end
   // A call of ours talked to the X server (Xlib may have read events on the
   // way) or made SDL queue events: look before the next sleep.
   bool events_may_wait = false;
@@ -454,6 +455,10 @@ uint64_t SdlHost::TimerCount() {
   return impl_->clock.CountsAt(impl_->Now());
 }
 
+uint64_t SdlHost::WaitDeadlineCount() const {
+  return impl_->clock.CountsAt(impl_->wait_deadline_ns);
+}
+
 void SdlHost::Wait(WaitKind kind, Pc& pc) {
   Impl& host = *impl_;
   host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
@@ -468,26 +473,33 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
   switch (kind) {
     case WaitKind::kRetrace: {
       // Up to the start of the next frame, then show it.
-      uint64_t frame = host.clock.NextFrameAfter(now);
-      host.next_present_ns = std::max(host.next_present_ns, frame);
+      host.wait_deadline_ns = host.clock.NextFrameAfter(now);
+      host.next_present_ns = std::max(host.next_present_ns, host.wait_deadline_ns);
       // PumpUntil shows that frame as it falls due.
-      now = host.PumpUntil(frame, now, pc, false);
+      now = host.PumpUntil(host.wait_deadline_ns, now, pc, false);
       ++host.stats.retrace_waits;
       break;
     }
     case WaitKind::kBusyPoll:
     case WaitKind::kKeyPoll:
-    case WaitKind::kPauseTick:
-    case WaitKind::kToneWait: {
+    case WaitKind::kPauseTick: {
       // The time of day only moves at a tick, so no poll can see a change
       // sooner: sleep until the next tick, drawing the frames that fall due,
       // and come back at once for a key the program may be waiting for.
-      now = host.PumpUntil(host.clock.NextTickAfter(now), now, pc, kind != WaitKind::kBusyPoll);
+      host.wait_deadline_ns = host.clock.NextTickAfter(now);
+      now = host.PumpUntil(host.wait_deadline_ns, now, pc, kind != WaitKind::kBusyPoll);
       if (kind == WaitKind::kBusyPoll || kind == WaitKind::kKeyPoll) ++host.stats.polls;
       break;
     }
+    case WaitKind::kToneWait: {
+      // The tone sounding ends between two ticks: the next starts right then.
+      host.wait_deadline_ns = host.clock.PerfAtCounts(pc.tone_end_count());
+      now = host.PumpUntil(host.wait_deadline_ns, now, pc, true);
+      break;
+    }
     case WaitKind::kFatalKey: {
-      now = host.PumpUntil(now + kIdleSlice_ms * kNsPerMs, now, pc, true);
+      host.wait_deadline_ns = now + kIdleSlice_ms * kNsPerMs;
+      now = host.PumpUntil(host.wait_deadline_ns, now, pc, true);
       break;
     }
   }

@@ -33,6 +33,10 @@ class SdlHost final : public Host {
   void WriteConsole(std::string_view text) override;
   void LeaveDisplayMode() override;
 
+  // The timer count the last wait was to end at (a frame, a tick, the end
+  // of the tone sounding), however late the system woke the program.
+  uint64_t WaitDeadlineCount() const;
+
   // The window's icon: `width` x `height` pixels, 0xAARRGGBB, row by row.
   void SetWindowIcon(int width, int height, std::span<const uint32_t> argb);
 
