@@ -101,6 +101,7 @@ struct SdlHost::Impl {
   Size layout;                    // the part of the window surface that shows
   Size window_units;              // the window's size as its events count
   bool layout_stale = true;
+  bool accelerated = false;  // the surface is SDL's OpenGL framebuffer
 
   SdlSpeaker speaker;
   HostClock clock{0, kNsPerSecond, 0};
@@ -119,7 +120,8 @@ struct SdlHost::Impl {
 
   ~Impl();
   uint64_t Now() const { return MonotonicNs(); }
-  bool OpenWindow(std::string& error);
+  // False, saying why the screen cannot take the window, when it fails.
+  bool OpenWindow(std::string& why);
   void CloseWindow();
 
   bool HandleEvent(const SDL_Event& event, Pc& pc);
@@ -145,7 +147,7 @@ SdlHost::Impl::~Impl() {
   SDL_Quit();
 }
 
-bool SdlHost::Impl::OpenWindow(std::string& error) {
+bool SdlHost::Impl::OpenWindow(std::string& why) {
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
     SDL_DisplayMode mode;
@@ -156,8 +158,16 @@ bool SdlHost::Impl::OpenWindow(std::string& error) {
   // renderer it may replace the window, and only the final one should show.
   window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-    error = SDL_GetError();
+  if (window == nullptr) {
+    why = std::string("no window opens on it (") + SDL_GetError() + ")";
+    return false;
+  }
+  if (SDL_GetWindowSurface(window) == nullptr) {
+    const std::string sdl_error = SDL_GetError();
+    std::optional<X11Link> link = X11Link::Of(window);
+    why = "SDL cannot draw into its windows" +
+          (link ? " of " + link->PixelKind() + " pixels" : std::string()) + " (" + sdl_error + ")";
+    CloseWindow();
     return false;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight * 6 / 5);
@@ -390,13 +400,21 @@ void SdlHost::Impl::ReportStats(uint64_t now) {
 }
 
 std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
+  StartError start_error;
+  std::unique_ptr<SdlHost> host = Create(start_error);
+  error = start_error.text;
+  return host;
+}
+
+std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
   // The program turns SIGINT and SIGTERM into a close request itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A puzzle waiting for a click is no film: the screen saver may come, and
   // SDL need not wake to hold it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = {StartError::Kind::kNoDisplay,
+             std::string("could not connect to the display: ") + SDL_GetError()};
     SDL_Quit();
     return nullptr;
   }
@@ -406,7 +424,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
       SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-    error = "no video device, only SDL's \"" + std::string(driver) + "\" driver";
+    error = {StartError::Kind::kNoDisplay,
+             "could not connect to the display: SDL found only its \"" + std::string(driver) +
+                 "\" video driver"};
     SDL_Quit();
     return nullptr;
   }
@@ -414,7 +434,22 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
   // threads, its memory, a texture enlarged and shrunk again) is needed.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto impl = std::make_unique<Impl>();
-  if (!impl->OpenWindow(error)) return nullptr;  // ~Impl shuts SDL down
+  std::string why;
+  bool opened = impl->OpenWindow(why);
+  if (!opened && driver == "x11") {
+    // Shared memory takes only the pixels SDL knows on X (not 30-bit
+    // colour); SDL's framebuffer on OpenGL may take them still. SDL chooses
+    // its framebuffer once, so its video starts again for it.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    std::string ignored;  // the reason the screen first gave says more
+    opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && impl->OpenWindow(ignored);
+    impl->accelerated = opened;
+  }
+  if (!opened) {
+    error = {StartError::Kind::kUnusableScreen, "the display's screen cannot be used: " + why};
+    return nullptr;  // ~Impl shuts SDL down
+  }
   uint64_t start = MonotonicNs();
   impl->clock = HostClock(start, kNsPerSecond, StartCounts());
   impl->next_present_ns = start;
@@ -423,7 +458,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
     impl->stats.file = std::fopen(path, "w");
     impl->stats.start_ns = start;
     if (impl->stats.file != nullptr) {
-      std::fprintf(impl->stats.file, "renderer surface audio on-demand video %s\n",
+      std::fprintf(impl->stats.file, "renderer %s audio on-demand video %s\n",
+                   impl->accelerated ? "framebuffer-texture" : "surface",
                    std::string(driver).c_str());
     }
   }

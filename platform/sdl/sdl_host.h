@@ -14,11 +14,24 @@
 
 namespace platform::sdl {
 
+// Why the host could not start, for the one line the program prints.
+struct StartError {
+  enum class Kind {
+    kNoDisplay,       // nothing to show a window on: "could not connect to the display: ..."
+    kUnusableScreen,  // a display whose screen takes no picture of ours:
+                      // "the display's screen cannot be used: ..."
+  };
+  Kind kind = Kind::kNoDisplay;
+  std::string text;  // the whole phrase, as above
+};
+
 class SdlHost final : public Host {
  public:
   // Opens the window and, when there is one, the audio device (without it
   // the tone is silent). Null, with `error` set, when no window can be
   // opened.
+  static std::unique_ptr<SdlHost> Create(StartError& error);
+  // The same with the text alone, for a caller that tells no kinds apart.
   static std::unique_ptr<SdlHost> Create(std::string& error);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;

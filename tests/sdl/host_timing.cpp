@@ -110,10 +110,10 @@ bool ToneAfterTone(RecordingHost& host, platform::Pc& pc) {
 }  // namespace
 
 int main() {
-  std::string error;
+  platform::sdl::StartError error;
   auto sdl = platform::sdl::SdlHost::Create(error);
   if (!sdl) {
-    std::fprintf(stderr, "kwad-sdl-timing: %s\n", error.c_str());
+    std::fprintf(stderr, "kwad-sdl-timing: %s\n", error.text.c_str());
     return 2;
   }
   RecordingHost host(*sdl);
