@@ -412,6 +412,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
   // A puzzle waiting for a click is no film: the screen saver may come, and
   // SDL need not wake to hold it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that brings the window to the front is a move all the same:
+  // the driver's program sees every press, as on the PC.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = {StartError::Kind::kNoDisplay,
              std::string("could not connect to the display: ") + SDL_GetError()};
