@@ -12,6 +12,7 @@
 
 #include "platform/hardware.h"
 #include "platform/pc.h"
+#include "platform/sdl/event_pump.h"
 #include "platform/sdl/host_clock.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/presenter.h"
@@ -126,11 +127,6 @@ struct SdlHost::Impl {
 
   bool HandleEvent(const SDL_Event& event, Pc& pc);
   bool ServiceEvents(Pc& pc, bool pump, uint64_t now);
-  // Whether to pump SDL on X11: when the connection had something to read,
-  // after a call that may have left events behind, or for the quiet pump.
-  bool PumpDue(bool readable, uint64_t now) const {
-    return x11 && (readable || events_may_wait || now >= next_pump_ns);
-  }
   uint64_t PumpUntil(uint64_t deadline_ns, uint64_t now, Pc& pc, bool stop_on_input);
   void Present(Pc& pc);
   void UpdateLayout();
@@ -325,7 +321,8 @@ bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump, uint64_t now) {
 uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_ns, uint64_t now, Pc& pc, bool stop_on_input) {
   bool readable = false;
   for (;; now = Now()) {
-    bool input = ServiceEvents(pc, PumpDue(readable, now), now);
+    bool input = ServiceEvents(
+        pc, PumpDue({x11.has_value(), readable, events_may_wait, now, next_pump_ns}), now);
     if (pc.closing() || (stop_on_input && input)) return now;
     if (now >= next_present_ns) {
       Present(pc);
