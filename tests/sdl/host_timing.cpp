@@ -96,9 +96,10 @@ bool ToneAfterTone(RecordingHost& host, platform::Pc& pc) {
               static_cast<unsigned long long>(first_end), Ms(next_tick - first_end));
   bool deadlines_at_end = !host.waits.empty();
   for (const WaitRecord& wait : host.waits) {
-    std::printf("  tone wait to count %llu\n", static_cast<unsigned long long>(wait.deadline_count));
-    deadlines_at_end = deadlines_at_end && wait.kind == WaitKind::kToneWait &&
-                       wait.deadline_count == first_end;
+    std::printf("  tone wait to count %llu\n",
+                static_cast<unsigned long long>(wait.deadline_count));
+    deadlines_at_end =
+        deadlines_at_end && wait.kind == WaitKind::kToneWait && wait.deadline_count == first_end;
   }
   const uint64_t second = host.tone_starts[1];
   std::printf("second tone starts %.3f ms after the first ended\n",
