@@ -94,17 +94,23 @@ int main(int argc, char** argv) {
   }
   InstallCloseSignals();
   if (!EnterDataDirectory()) return 1;
-  std::string error;
+  platform::sdl::StartError start_error;
   std::unique_ptr<platform::sdl::SdlHost> host;
   {
     const app::QuietStderr quiet;  // a failure is reported below, in one line
-    host = platform::sdl::SdlHost::Create(error);
+    host = platform::sdl::SdlHost::Create(start_error);
   }
   if (!host) {
-    platform::sdl::WriteDiagnostic(
-        app::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), error) + "\n");
+    // The screen's own reason says what is wrong with it; "no display" says
+    // which display was tried, SDL's words for it add nothing.
+    const std::string line =
+        start_error.kind == platform::sdl::StartError::Kind::kUnusableScreen
+            ? "kwad: " + start_error.text
+            : app::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    platform::sdl::WriteDiagnostic(line + "\n");
     return 1;
   }
+  std::string error;
   if (auto icon = app::DecodeIcon(app::ProgramIconPng(), error)) {
     host->SetWindowIcon(icon->width, icon->height, icon->argb);
   }

@@ -10,8 +10,7 @@ bool IsSet(const char* value) {
 
 }  // namespace
 
-std::string NoDisplayMessage(const char* display, const char* wayland_display,
-                             std::string_view detail) {
+std::string NoDisplayMessage(const char* display, const char* wayland_display) {
   std::string line = "kwad: no display available";
   if (IsSet(display) && IsSet(wayland_display)) {
     line += std::string(" at DISPLAY=") + display + " or WAYLAND_DISPLAY=" + wayland_display;
@@ -21,10 +20,6 @@ std::string NoDisplayMessage(const char* display, const char* wayland_display,
     line += std::string(" at WAYLAND_DISPLAY=") + wayland_display;
   } else {
     line += ": DISPLAY is not set (run kwad on a desktop, or set DISPLAY)";
-  }
-  if (!detail.empty()) {
-    line += IsSet(display) || IsSet(wayland_display) ? ": " : "; ";
-    line.append(detail);
   }
   return line;
 }

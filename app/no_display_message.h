@@ -3,14 +3,11 @@
 // display it tried, from the environment SDL reads, or says none was set.
 
 #include <string>
-#include <string_view>
 
 namespace app {
 
 // `display` and `wayland_display` are the values of DISPLAY and
-// WAYLAND_DISPLAY (null or empty when unset); `detail`, when not empty, is
-// what the window system said, added at the end.
-std::string NoDisplayMessage(const char* display, const char* wayland_display,
-                             std::string_view detail);
+// WAYLAND_DISPLAY (null or empty when unset).
+std::string NoDisplayMessage(const char* display, const char* wayland_display);
 
 }  // namespace app

@@ -16,7 +16,7 @@ enum class WaitKind {
   kRetrace,    // until the next display frame (70.086 Hz)
   kBusyPoll,   // one poll of a busy wait on the time of day
   kPauseTick,  // one poll of a whole-second pause (until the next tick)
-  kToneWait,   // a new tone waits for the one still sounding
+  kToneWait,   // a new tone waits for the one sounding, until pc.tone_end_count()
   kKeyPoll,    // one poll of the keyboard by the line entry field
   kFatalKey,   // the fatal-error report waits for a key
 };

@@ -81,7 +81,9 @@ void Pc::PlayTone(int16_t frequency_hz, float duration_ticks) {
 }
 
 std::string Pc::PollKey() {
-  WaitOnce(WaitKind::kKeyPoll);
+  // Keys typed ahead are read at once; only an empty buffer lets time pass,
+  // and a key that came meanwhile is this poll's.
+  if (keyboard.empty()) WaitOnce(WaitKind::kKeyPoll);
   return keyboard.PollKey();
 }
 

@@ -58,8 +58,14 @@ class Pc {
   // or below 0.
   void PlayTone(int16_t frequency_hz, float duration_ticks);
 
-  // "" at once when no key waits; one character; or chr(0) and a scan code.
+  // A key waiting is read at once: one character, or chr(0) and a scan
+  // code. With none, one poll's time passes and "" comes back unless a key
+  // came meanwhile.
   std::string PollKey();
+
+  // The timer count at which the tone last started stops sounding: what a
+  // new tone waits for (WaitKind::kToneWait).
+  uint64_t tone_end_count() const { return tone_end_count_; }
 
   // The run is to end as QUIT ends it (the window closed, a signal, the end
   // of a script): from now on every wait returns at once.

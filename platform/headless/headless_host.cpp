@@ -1,5 +1,6 @@
 #include "platform/headless/headless_host.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/clock.h"
@@ -70,8 +71,11 @@ void HeadlessHost::Wait(WaitKind kind, Pc& pc) {
     case WaitKind::kKeyPoll:
       now_ += kPollCounts;
       break;
-    case WaitKind::kPauseTick:
     case WaitKind::kToneWait:
+      // The tone sounding ends between two ticks; the next one starts then.
+      now_ = std::max(now_, pc.tone_end_count());
+      break;
+    case WaitKind::kPauseTick:
     case WaitKind::kFatalKey:
       now_ = (now_ / kCountsPerTick + 1) * kCountsPerTick;
       break;

@@ -2,9 +2,9 @@
 // The headless host: virtual time and scripted input, so every run is
 // exactly repeatable. Time starts at a given time of day and moves only when
 // the program waits: to the next display frame at a retrace wait, 1 ms at a
-// busy-wait poll or keyboard poll, to the next clock tick at a pause or tone
-// wait (unless a key pressed at that moment ends the pause). Reading files
-// and drawing take no time.
+// busy-wait poll or keyboard poll, to the next clock tick at a pause (unless
+// a key pressed at that moment ends it), to the end of the tone sounding at a
+// tone wait. Reading files and drawing take no time.
 
 #include <cstdint>
 #include <iosfwd>

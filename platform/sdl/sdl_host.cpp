@@ -14,6 +14,7 @@
 #include "platform/hardware.h"
 #include "platform/pc.h"
 #include "platform/sdl/diagnostics.h"
+#include "platform/sdl/event_pump.h"
 #include "platform/sdl/host_clock.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/presenter.h"
@@ -103,11 +104,13 @@ struct SdlHost::Impl {
   Size layout;                    // the part of the window surface that shows
   Size window_units;              // the window's size as its events count
   bool layout_stale = true;
+  bool accelerated = false;  // the surface is SDL's OpenGL framebuffer
 
   SdlSpeaker speaker;
   HostClock clock{0, kNsPerSecond, 0};
   uint64_t next_present_ns = 0;
   uint64_t next_pump_ns = 0;
+  uint64_t wait_deadline_ns = 0;  // where the last wait was to end
   // A call of ours talked to the X server (Xlib may have read events on the
   // way) or made SDL queue events: look before the next sleep.
   bool events_may_wait = false;
@@ -120,16 +123,12 @@ struct SdlHost::Impl {
 
   ~Impl();
   uint64_t Now() const { return MonotonicNs(); }
-  bool OpenWindow(std::string& error);
+  // False, saying why the screen cannot take the window, when it fails.
+  bool OpenWindow(std::string& why);
   void CloseWindow();
 
   bool HandleEvent(const SDL_Event& event, Pc& pc);
   bool ServiceEvents(Pc& pc, bool pump, uint64_t now);
-  // Whether to pump SDL on X11: when the connection had something to read,
-  // after a call that may have left events behind, or for the quiet pump.
-  bool PumpDue(bool readable, uint64_t now) const {
-    return x11 && (readable || events_may_wait || now >= next_pump_ns);
-  }
   uint64_t PumpUntil(uint64_t deadline_ns, uint64_t now, Pc& pc, bool stop_on_input);
   void Present(Pc& pc);
   void UpdateLayout();
@@ -146,7 +145,7 @@ SdlHost::Impl::~Impl() {
   SDL_Quit();
 }
 
-bool SdlHost::Impl::OpenWindow(std::string& error) {
+bool SdlHost::Impl::OpenWindow(std::string& why) {
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
     SDL_DisplayMode mode;
@@ -157,8 +156,16 @@ bool SdlHost::Impl::OpenWindow(std::string& error) {
   // renderer it may replace the window, and only the final one should show.
   window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-    error = SDL_GetError();
+  if (window == nullptr) {
+    why = std::string("no window opens on it (") + SDL_GetError() + ")";
+    return false;
+  }
+  if (SDL_GetWindowSurface(window) == nullptr) {
+    const std::string sdl_error = SDL_GetError();
+    std::optional<X11Link> link = X11Link::Of(window);
+    why = "SDL cannot draw into its windows" +
+          (link ? " of " + link->PixelKind() + " pixels" : std::string()) + " (" + sdl_error + ")";
+    CloseWindow();
     return false;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight * 6 / 5);
@@ -316,7 +323,8 @@ bool SdlHost::Impl::ServiceEvents(Pc& pc, bool pump, uint64_t now) {
 uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_ns, uint64_t now, Pc& pc, bool stop_on_input) {
   bool readable = false;
   for (;; now = Now()) {
-    bool input = ServiceEvents(pc, PumpDue(readable, now), now);
+    bool input = ServiceEvents(
+        pc, PumpDue({x11.has_value(), readable, events_may_wait, now, next_pump_ns}), now);
     if (pc.closing() || (stop_on_input && input)) return now;
     if (now >= next_present_ns) {
       Present(pc);
@@ -390,14 +398,18 @@ void SdlHost::Impl::ReportStats(uint64_t now) {
   std::fflush(stats.file);
 }
 
-std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
   // The program turns SIGINT and SIGTERM into a close request itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A puzzle waiting for a click is no film: the screen saver may come, and
   // SDL need not wake to hold it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that brings the window to the front is a move all the same:
+  // the driver's program sees every press, as on the PC.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = {StartError::Kind::kNoDisplay,
+             std::string("could not connect to the display: ") + SDL_GetError()};
     SDL_Quit();
     return nullptr;
   }
@@ -407,7 +419,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
       SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-    error = "no video device, only SDL's \"" + std::string(driver) + "\" driver";
+    error = {StartError::Kind::kNoDisplay,
+             "could not connect to the display: SDL found only its \"" + std::string(driver) +
+                 "\" video driver"};
     SDL_Quit();
     return nullptr;
   }
@@ -415,7 +429,22 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
   // threads, its memory, a texture enlarged and shrunk again) is needed.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto impl = std::make_unique<Impl>();
-  if (!impl->OpenWindow(error)) return nullptr;  // ~Impl shuts SDL down
+  std::string why;
+  bool opened = impl->OpenWindow(why);
+  if (!opened && driver == "x11") {
+    // Shared memory takes only the pixels SDL knows on X (not 30-bit
+    // colour); SDL's framebuffer on OpenGL may take them still. SDL chooses
+    // its framebuffer once, so its video starts again for it.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    std::string ignored;  // the reason the screen first gave says more
+    opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && impl->OpenWindow(ignored);
+    impl->accelerated = opened;
+  }
+  if (!opened) {
+    error = {StartError::Kind::kUnusableScreen, "the display's screen cannot be used: " + why};
+    return nullptr;  // ~Impl shuts SDL down
+  }
   uint64_t start = MonotonicNs();
   impl->clock = HostClock(start, kNsPerSecond, StartCounts());
   impl->next_present_ns = start;
@@ -424,7 +453,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
     impl->stats.file = std::fopen(path, "w");
     impl->stats.start_ns = start;
     if (impl->stats.file != nullptr) {
-      std::fprintf(impl->stats.file, "renderer surface audio on-demand video %s\n",
+      std::fprintf(impl->stats.file, "renderer %s audio on-demand video %s\n",
+                   impl->accelerated ? "framebuffer-texture" : "surface",
                    std::string(driver).c_str());
     }
   }
@@ -456,6 +486,10 @@ uint64_t SdlHost::TimerCount() {
   return impl_->clock.CountsAt(impl_->Now());
 }
 
+uint64_t SdlHost::WaitDeadlineCount() const {
+  return impl_->clock.CountsAt(impl_->wait_deadline_ns);
+}
+
 void SdlHost::Wait(WaitKind kind, Pc& pc) {
   Impl& host = *impl_;
   host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
@@ -470,26 +504,33 @@ void SdlHost::Wait(WaitKind kind, Pc& pc) {
   switch (kind) {
     case WaitKind::kRetrace: {
       // Up to the start of the next frame, then show it.
-      uint64_t frame = host.clock.NextFrameAfter(now);
-      host.next_present_ns = std::max(host.next_present_ns, frame);
+      host.wait_deadline_ns = host.clock.NextFrameAfter(now);
+      host.next_present_ns = std::max(host.next_present_ns, host.wait_deadline_ns);
       // PumpUntil shows that frame as it falls due.
-      now = host.PumpUntil(frame, now, pc, false);
+      now = host.PumpUntil(host.wait_deadline_ns, now, pc, false);
       ++host.stats.retrace_waits;
       break;
     }
     case WaitKind::kBusyPoll:
     case WaitKind::kKeyPoll:
-    case WaitKind::kPauseTick:
-    case WaitKind::kToneWait: {
+    case WaitKind::kPauseTick: {
       // The time of day only moves at a tick, so no poll can see a change
       // sooner: sleep until the next tick, drawing the frames that fall due,
       // and come back at once for a key the program may be waiting for.
-      now = host.PumpUntil(host.clock.NextTickAfter(now), now, pc, kind != WaitKind::kBusyPoll);
+      host.wait_deadline_ns = host.clock.NextTickAfter(now);
+      now = host.PumpUntil(host.wait_deadline_ns, now, pc, kind != WaitKind::kBusyPoll);
       if (kind == WaitKind::kBusyPoll || kind == WaitKind::kKeyPoll) ++host.stats.polls;
       break;
     }
+    case WaitKind::kToneWait: {
+      // The tone sounding ends between two ticks: the next starts right then.
+      host.wait_deadline_ns = host.clock.PerfAtCounts(pc.tone_end_count());
+      now = host.PumpUntil(host.wait_deadline_ns, now, pc, true);
+      break;
+    }
     case WaitKind::kFatalKey: {
-      now = host.PumpUntil(now + kIdleSlice_ms * kNsPerMs, now, pc, true);
+      host.wait_deadline_ns = now + kIdleSlice_ms * kNsPerMs;
+      now = host.PumpUntil(host.wait_deadline_ns, now, pc, true);
       break;
     }
   }

@@ -14,12 +14,23 @@
 
 namespace platform::sdl {
 
+// Why the host could not start, for the one line the program prints.
+struct StartError {
+  enum class Kind {
+    kNoDisplay,       // nothing to show a window on: "could not connect to the display: ..."
+    kUnusableScreen,  // a display whose screen takes no picture of ours:
+                      // "the display's screen cannot be used: ..."
+  };
+  Kind kind = Kind::kNoDisplay;
+  std::string text;  // the whole phrase, as above
+};
+
 class SdlHost final : public Host {
  public:
   // Opens the window and, when there is one, the audio device (without it
   // the tone is silent). Null, with `error` set, when no window can be
   // opened.
-  static std::unique_ptr<SdlHost> Create(std::string& error);
+  static std::unique_ptr<SdlHost> Create(StartError& error);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -32,6 +43,10 @@ class SdlHost final : public Host {
   void ReportFileError(std::string_view file, std::string_view reason) override;
   void WriteConsole(std::string_view text) override;
   void LeaveDisplayMode() override;
+
+  // The timer count the last wait was to end at (a frame, a tick, the end
+  // of the tone sounding), however late the system woke the program.
+  uint64_t WaitDeadlineCount() const;
 
   // The window's icon: `width` x `height` pixels, 0xAARRGGBB, row by row.
   void SetWindowIcon(int width, int height, std::span<const uint32_t> argb);

@@ -41,4 +41,21 @@ std::optional<Size> X11Link::RealSize() const {
 #endif
 }
 
+std::string X11Link::PixelKind() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(static_cast<Display*>(display_), window_, &attributes) == 0 ||
+      attributes.visual == nullptr) {
+    return "unknown";
+  }
+  // The visual classes, StaticGray (0) to DirectColor (5).
+  constexpr const char* kClasses[] = {"StaticGray",  "GrayScale", "StaticColor",
+                                      "PseudoColor", "TrueColor", "DirectColor"};
+  const int c = attributes.visual->c_class;
+  return std::to_string(attributes.depth) + "-bit " + (c >= 0 && c < 6 ? kClasses[c] : "unknown");
+#else
+  return "unknown";
+#endif
+}
+
 }  // namespace platform::sdl

@@ -1,11 +1,12 @@
 #pragma once
 // What the host asks the X server itself, where SDL would do too much or
 // know too little: whether the connection has anything to read (so a frame
-// where nothing happened costs one look, not an event pump), and the
-// window's real size (SDL reports the screen's size for a fullscreen that
-// no window manager granted).
+// where nothing happened costs one look, not an event pump), the window's
+// real size (SDL reports the screen's size for a fullscreen that no window
+// manager granted), and its kind of pixels, for a screen SDL cannot draw on.
 
 #include <optional>
+#include <string>
 
 #include "platform/sdl/viewport.h"
 
@@ -23,6 +24,9 @@ class X11Link {
 
   // The window's size as the server has it.
   std::optional<Size> RealSize() const;
+
+  // The kind of pixels the window has, in words: "8-bit PseudoColor".
+  std::string PixelKind() const;
 
  private:
   void* display_ = nullptr;  // Display*

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/headless/headless_host.h"
@@ -11,6 +12,7 @@ namespace platform {
 namespace {
 
 using headless::HeadlessHost;
+using headless::ToneRecord;
 
 // Runs a callback at every input point.
 class CallbackDriver : public headless::Driver {
@@ -194,6 +196,52 @@ TEST(PlayTone, FrequencyZeroIsSilentButOccupiesTheSpeakerForItsDuration) {
   EXPECT_EQ(host.tones()[0], (headless::ToneRecord{t0, 0, 3 * kCountsPerTick}));
   EXPECT_GE(host.tones()[1].start_count, t0 + 3 * kCountsPerTick);
   EXPECT_LT(host.tones()[1].start_count, t0 + 4 * kCountsPerTick);
+}
+
+// However the first tone lies against the clock's ticks, the second one
+// starts on the count where the first ends.
+TEST(PlayTone, ASecondToneStartsTheMomentTheFirstEnds) {
+  const struct {
+    uint64_t into_tick;  // counts past a tick at the first tone's start
+    float ticks;
+  } cases[] = {{0, 1}, {kCountsPerTick / 3, 1}, {kCountsPerTick - 1, 1}, {12345, 2.5f}};
+  for (const auto& c : cases) {
+    HeadlessHost host;
+    host.Advance(c.into_tick);
+    Pc pc(host);
+    pc.PlayTone(9000, c.ticks);
+    pc.PlayTone(440, 1);
+    ASSERT_EQ(host.tones().size(), 2u);
+    const ToneRecord& first = host.tones()[0];
+    EXPECT_EQ(host.tones()[1].start_count, first.start_count + first.duration_counts)
+        << c.into_tick << " counts into a tick, " << c.ticks << " ticks";
+  }
+}
+
+// Keys typed ahead are read without a wait; only an empty buffer lets a
+// poll's time pass, and a key pressed in that time is the poll's.
+TEST(PollKey, ReadsWaitingKeysAtOnceAndWaitsOnlyWhenNoneIs) {
+  HeadlessHost host;
+  int points = 0;
+  CallbackDriver driver([&](WaitKind kind, Pc& pc, HeadlessHost&) {
+    EXPECT_EQ(kind, WaitKind::kKeyPoll);
+    if (++points == 2) pc.keyboard.Press(keys::Char('z'));
+  });
+  host.set_driver(&driver);
+  Pc pc(host);
+  for (char c : std::string("abcde")) pc.keyboard.Press(keys::Char(c));
+  const uint64_t t0 = host.TimerCount();
+  for (char c : std::string("abcde")) EXPECT_EQ(pc.PollKey(), std::string(1, c));
+  EXPECT_EQ(host.TimerCount(), t0) << "five waiting keys took time";
+  EXPECT_EQ(points, 0);
+
+  EXPECT_EQ(pc.PollKey(), "") << "the buffer is empty";
+  EXPECT_EQ(points, 1);
+  const uint64_t one_poll = host.TimerCount() - t0;
+  EXPECT_GT(one_poll, 0u);
+  EXPECT_EQ(pc.PollKey(), "z") << "pressed during the poll";
+  EXPECT_EQ(points, 2);
+  EXPECT_EQ(host.TimerCount() - t0, 2 * one_poll);
 }
 
 TEST(Pc, ClosingEndsEveryWaitAtOnce) {

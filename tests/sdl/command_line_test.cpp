@@ -76,18 +76,16 @@ TEST(NoDisplayMessageTest, NamesTheDisplayTriedOrSaysNoneWasSet) {
   const struct {
     const char* display;
     const char* wayland;
-    const char* detail;
     const char* line;
   } cases[] = {
-      {nullptr, nullptr, "", "kwad: no display available: DISPLAY is not set (run kwad on a desktop, or set DISPLAY)"},
-      {"", "", "", "kwad: no display available: DISPLAY is not set (run kwad on a desktop, or set DISPLAY)"},
-      {":99", nullptr, "", "kwad: no display available at DISPLAY=:99"},
-      {":99", nullptr, "refused", "kwad: no display available at DISPLAY=:99: refused"},
-      {nullptr, "wayland-0", "", "kwad: no display available at WAYLAND_DISPLAY=wayland-0"},
-      {":1", "wayland-1", "", "kwad: no display available at DISPLAY=:1 or WAYLAND_DISPLAY=wayland-1"},
+      {nullptr, nullptr, "kwad: no display available: DISPLAY is not set (run kwad on a desktop, or set DISPLAY)"},
+      {"", "", "kwad: no display available: DISPLAY is not set (run kwad on a desktop, or set DISPLAY)"},
+      {":99", nullptr, "kwad: no display available at DISPLAY=:99"},
+      {nullptr, "wayland-0", "kwad: no display available at WAYLAND_DISPLAY=wayland-0"},
+      {":1", "wayland-1", "kwad: no display available at DISPLAY=:1 or WAYLAND_DISPLAY=wayland-1"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NoDisplayMessage(c.display, c.wayland, c.detail), c.line);
+    EXPECT_EQ(NoDisplayMessage(c.display, c.wayland), c.line);
   }
 }
 

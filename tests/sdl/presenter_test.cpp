@@ -177,6 +177,32 @@ TEST(Presenter, ANewSizeOrTextDrawsEverything) {
   EXPECT_TRUE(SameAsFresh(screen, {true, 3, 3}, console, wide));
 }
 
+// Whichever side of the window changes, or both, the next frame lays it out
+// afresh and draws all of it, though the screen did not change.
+TEST(Presenter, EveryNewSizeDrawsEverything) {
+  const struct {
+    const char* what;
+    int w, h;
+  } cases[] = {
+      {"wider", 1000, 480},   {"taller", 640, 700},     {"shorter", 640, 400},
+      {"narrower", 600, 480}, {"both sides", 960, 720},
+  };
+  Screen screen;
+  screen.WritablePixels() = FirstBoard();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Presenter presenter(IndexColours());
+    Window first(640, 480);
+    presenter.Present(screen.pixels(), All(), {true, 40, 40}, kNoText, first.target());
+    Window resized(c.w, c.h);
+    auto updated =
+        presenter.Present(screen.pixels(), {}, {true, 40, 40}, kNoText, resized.target());
+    EXPECT_EQ(updated, (std::vector<Rect>{{0, 0, c.w, c.h}}));
+    EXPECT_EQ(presenter.scaler().destination(), DestinationRect(c.w, c.h));
+    EXPECT_TRUE(SameAsFresh(screen, {true, 40, 40}, kNoText, resized));
+  }
+}
+
 TEST(ChangedBands, RunsOfWrittenRows) {
   ScreenChanges changes;
   changes.Mark(3, 10, 12);

@@ -8,7 +8,9 @@
 //                                     one colour, the topmost such pair
 //   at X Y W H sx sy                  the root position showing screen
 //                                     pixel (sx, sy): the first of its span
-//   same SCREEN1 SCREEN2 x1 y1 x2 y2  exit 0 when the rectangle is unchanged
+//   same SCREEN1 SCREEN2 x1 y1 x2 y2 [LEVELS]
+//                                     exit 0 when the rectangle is unchanged
+//                                     (each sample within LEVELS, 0 unless given)
 //   white SCREEN x1 y1 x2 y2          exit 0 when the rectangle has white
 //   arrow SCREEN sx sy                exit 0 when the driver's arrow shows
 //                                     with its hot spot on pixel (sx, sy)
@@ -162,10 +164,12 @@ int Pair(const Image& screen) {
   return 1;
 }
 
-bool Same(const Image& a, const Image& b, int x1, int y1, int x2, int y2) {
+bool Same(const Image& a, const Image& b, int x1, int y1, int x2, int y2, int levels) {
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
-      if (!std::equal(a.At(x, y), a.At(x, y) + 3, b.At(x, y))) return false;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(a.At(x, y)[i] - b.At(x, y)[i]) > levels) return false;
+      }
     }
   }
   return true;
@@ -303,11 +307,11 @@ int main(int argc, char** argv) {
     std::printf("%d %d\n", x, y);
     return 0;
   }
-  if (command == "same" && args.size() == 7) {
+  if (command == "same" && (args.size() == 7 || args.size() == 8)) {
     auto a = ReadScreen(args[1]);
     auto b = ReadScreen(args[2]);
     if (!a || !b) return std::cerr << "probe: cannot read the screens\n", 2;
-    return Same(*a, *b, num(3), num(4), num(5), num(6)) ? 0 : 1;
+    return Same(*a, *b, num(3), num(4), num(5), num(6), args.size() == 8 ? num(7) : 0) ? 0 : 1;
   }
   if (command == "white" && args.size() == 6) {
     auto a = ReadScreen(args[1]);

@@ -35,9 +35,10 @@ fail() {
 }
 
 # Xvfb picks a free display itself and writes its number once it is ready.
+#   start_xvfb [DEPTH [SIZE]]   bits a pixel (24) and size (1280x1024) of its screen
 start_xvfb() {
   : > "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x${1:-24}" -nolisten tcp -noreset \
     3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
