@@ -127,7 +127,8 @@ TEST(Imgconv, RoundTripKeepsEveryIndex) {
 
   imgconv::PngPicture png;
   std::string error;
-  ASSERT_TRUE(imgconv::ReadPng(dir / "mid.png", &png, &error)) << error;
+  ASSERT_TRUE(imgconv::DecodePng(test_support::ReadBytes(dir / "mid.png"), "mid.png", &png, &error))
+      << error;
   EXPECT_TRUE(png.default_palette);
   EXPECT_EQ(png.width, 4);
   EXPECT_EQ(png.height, 3);
