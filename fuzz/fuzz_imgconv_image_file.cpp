@@ -9,8 +9,8 @@
 #include "fuzz/check.h"
 #include "fuzz/scratch_dir.h"
 #include "tools/imgconv/convert.h"
-#include "tools/make_data/file_io.h"
 #include "tools/make_data/image_file_codec.h"
+#include "tools/safe_files/input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::filesystem::path in = kwad_fuzz::WriteScratchFile("in.img", {data, size});
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::string error;
   const make_data::DecodeResult decoded = make_data::DecodeImageFile({data, size});
-  const bool converted = imgconv::ImageFileToPng(in, png, &error);
+  const bool converted = imgconv::ImageFileToPng(in, png, &error) == imgconv::Outcome::kDone;
   KWAD_FUZZ_CHECK(converted == decoded.ok, "the converter and the decoder disagree on the file");
   if (!converted) {
     KWAD_FUZZ_CHECK(!error.empty(), "a refused file gave no reason");
@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
 
-  KWAD_FUZZ_CHECK(imgconv::PngToImageFile(png, back, &error), "the converter refused its own PNG");
-  const auto bytes = make_data::ReadWholeFile(back, &error);
+  KWAD_FUZZ_CHECK(imgconv::PngToImageFile(png, back, &error) == imgconv::Outcome::kDone,
+                  "the converter refused its own PNG");
+  safe_files::FileError failure;
+  const auto bytes = safe_files::ReadInputFile(back, &failure);
   KWAD_FUZZ_CHECK(bytes.has_value(), "the converted file cannot be read");
   const make_data::DecodeResult again = make_data::DecodeImageFile(*bytes);
   KWAD_FUZZ_CHECK(again.ok, "the round trip gave a damaged file");

@@ -35,15 +35,23 @@ using platform::OpenStatus;
   platform::FailOnFile(code, FaultSite::kLoadFont, kFontFileName, opened.os_error);
 }
 
-// Read-write first; where that is refused, write-only, then read-only; a
+// Files::Open refuses a directory (EISDIR) and anything else that is not a
+// regular file (EINVAL) for what the file is, which no other mode changes.
+bool RefusedForWhatItIs(const platform::OpenResult& opened) {
+  return opened.status == OpenStatus::kDenied &&
+         (opened.os_error == EISDIR || opened.os_error == EINVAL);
+}
+
+// Read-write first; where access is refused, write-only, then read-only; a
 // missing file is created empty. A write-only handle opens but cannot be
 // read, which the read below reports; `refused_error` keeps why read-write
 // was refused, the true reason of that failure (the read's own, EBADF, says
-// nothing of the file).
+// nothing of the file). A FIFO or a device is refused at once: a write-only
+// try would only say what a FIFO without a reader says (ENXIO).
 platform::OpenResult OpenFontFile(const platform::Files& files, int& refused_error) {
   platform::OpenResult opened = files.Open(kFontFileName, OpenMode::kReadWrite);
   refused_error = 0;
-  if (opened.status == OpenStatus::kDenied) {
+  if (opened.status == OpenStatus::kDenied && !RefusedForWhatItIs(opened)) {
     refused_error = opened.os_error;
     opened = files.Open(kFontFileName, OpenMode::kWrite);
     if (opened.status == OpenStatus::kDenied) opened = files.Open(kFontFileName, OpenMode::kRead);

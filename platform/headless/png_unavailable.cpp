@@ -1,7 +1,7 @@
 // The WebAssembly build has no libpng (Debian's emscripten brings none): its
 // replay tool runs every command but a screenshot, which it refuses clearly.
 
-#include "platform/headless/png_writer.h"
+#include "platform/headless/png_encoder.h"
 
 namespace platform::headless {
 
@@ -11,13 +11,15 @@ constexpr char kNoPng[] = "screenshots need libpng, which the WebAssembly build 
 
 }  // namespace
 
-bool WriteIndexedPng(std::span<const uint8_t>, int, int, const std::filesystem::path&,
-                     std::string* error, int) {
+bool EncodeIndexedPng(std::span<const uint8_t>, int, int, std::vector<uint8_t>* png,
+                      std::string* error, int) {
+  png->clear();
   if (error != nullptr) *error = kNoPng;
   return false;
 }
 
-bool WriteScreenPng(const Screen::Pixels&, const std::filesystem::path&, std::string* error, int) {
+bool EncodeScreenPng(const Screen::Pixels&, std::vector<uint8_t>* png, std::string* error) {
+  png->clear();
   if (error != nullptr) *error = kNoPng;
   return false;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/files.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 #include "tools/make_data/data_set.h"
@@ -202,6 +203,56 @@ TEST(MakeDataTool, MissingOutputFolderAndBadUsage) {
       0);
   EXPECT_FALSE(std::filesystem::exists(src / "nowhere"));
   EXPECT_NE(test_support::RunTool(KWAD_MAKE_DATA, {src.path()}, src.path()).exit_code, 0);
+}
+
+// A path that is not a regular file, among the sources or the outputs, is
+// refused before any file is written: status 2, a line naming it, and what
+// was there left as it was.
+TEST(MakeDataTool, WhatIsNotARegularFileIsRefusedAndNothingWritten) {
+  using test_support::OddFile;
+  const struct {
+    const char* what;
+    bool in_source;  // else in the output folder
+    const char* name;
+    OddFile kind;
+    const char* message;  // after "cannot read/write <path>: "
+  } cases[] = {
+      {"a source that is a FIFO", true, "GREEN.pic.txt", OddFile::kFifo,
+       "it is a FIFO, not a regular file"},
+      {"an output that is a FIFO", false, "BLUE.img", OddFile::kFifo,
+       "it is a FIFO, not a regular file"},
+      {"an output that is a null device", false, "system1.fnt", OddFile::kCharacterDevice,
+       "it is a character device, not a regular file"},
+      {"an output that is a link", false, "RED.img", OddFile::kLinkToFile,
+       "it is a symbolic link, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::TempDir src, out;
+    WriteSources(src, 7);
+    const std::filesystem::path path = (c.in_source ? src : out) / c.name;
+    std::filesystem::remove(path);
+    if (MakeOddFile(c.kind, path) != path) continue;  // making a device needs root
+    const std::string before = test_support::DescribeFile(path);
+
+    const test_support::RunResult run =
+        test_support::RunTool(KWAD_MAKE_DATA, {src.path(), out.path()}, src.path());
+
+    EXPECT_EQ(run.exit_code, 2);
+    const std::string line = c.in_source ? "cannot read " + path.string() + ": " + c.message
+                                         : "kwad-make-data: cannot write " + path.string() +
+                                               ": " + c.message;
+    EXPECT_EQ(run.errors, line + "\nkwad-make-data: nothing written\n");
+    EXPECT_EQ(test_support::DescribeFile(path), before);
+    if (c.kind == OddFile::kLinkToFile) {
+      EXPECT_EQ(test_support::ReadText(out / "RED.img.target"), "the link's target\n");
+    }
+    for (const make_data::DataFileEntry& entry : make_data::kDataFiles) {
+      if (c.in_source || entry.output != c.name) {
+        EXPECT_FALSE(std::filesystem::exists(out / std::string(entry.output))) << entry.output;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -132,15 +132,44 @@ TEST_F(FileFaultTest, TheFontNamesItselfWithTheReason) {
     std::filesystem::remove(PathOf(gfx::kFontFileName));
   }
 
-  std::filesystem::create_directory(PathOf(gfx::kFontFileName));
-  EXPECT_EQ(Named(*Load()), "system1.fnt: Is a directory");
-  std::filesystem::remove(PathOf(gfx::kFontFileName));
-
   // A short font, or none (created empty), is no failure at all.
   Write(gfx::kFontFileName, Bytes(35, 1));
   EXPECT_FALSE(Load());
   std::filesystem::remove(PathOf(gfx::kFontFileName));
   EXPECT_FALSE(Load());
+}
+
+// Said as for a picture, whichever mode of the font's open refused it: no
+// other mode makes it a regular file.
+TEST_F(FileFaultTest, WhatIsInTheWayOfTheFontIsSaidInWords) {
+  const std::filesystem::path font = PathOf(gfx::kFontFileName);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    int detail;
+    const char* named;
+  } cases[] = {
+      {"a directory", [&] { std::filesystem::create_directory(font); }, EISDIR,
+       "system1.fnt: Is a directory"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(font.c_str(), 0600), 0); }, EINVAL,
+       "system1.fnt: not a regular file"},
+      // Making a device needs root; a link to /dev/null opens as the device itself.
+      {"a device", [&] { std::filesystem::create_symlink("/dev/null", font); }, EINVAL,
+       "system1.fnt: not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(font);
+    c.make();
+    WithoutHanging([&] {
+      const std::optional<FatalError> error = Load();
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->code(), platform::ErrorCode::kPathFileAccessError);
+      EXPECT_EQ(error->detail(), c.detail);
+      EXPECT_EQ(Named(*error), c.named);
+    });
+  }
+  std::filesystem::remove(font);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "platform/fatal_error.h"
@@ -44,6 +45,31 @@ void AsOrdinaryUser(const std::function<void()>& body) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 2) << "could not give up root";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed as an ordinary user (see above)";
+}
+
+void WithoutHanging(const std::function<void()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0) << "fork";
+  if (child == 0) {
+    ::alarm(60);
+    // Only this body's failures count: the test may have failed before.
+    const ::testing::TestResult& result =
+        *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result.total_part_count();
+    body();
+    bool failed = false;
+    for (int i = before; i < result.total_part_count(); ++i) {
+      failed |= result.GetTestPartResult(i).failed();
+    }
+    std::fflush(nullptr);
+    ::_exit(failed ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the check never returned";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed in its child (see above)";
 }
 
 std::optional<int> ErrorOf(const std::function<void()>& run) {

@@ -41,6 +41,11 @@ uint8_t PatternPixel(int c, int r);
 // child's failures reported here.
 void AsOrdinaryUser(const std::function<void()>& body);
 
+// Runs `body` in a child process that an alarm ends should it never return
+// (an open or a read waiting on a FIFO), so the check fails instead of
+// hanging; the parent waits only for the child to end.
+void WithoutHanging(const std::function<void()>& body);
+
 // The error number of the FatalError `run` throws, or nullopt when it returns.
 std::optional<int> ErrorOf(const std::function<void()>& run);
 

@@ -5,11 +5,14 @@
 #include <png.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/palette.h"
 #include "tests/support/files.h"
 #include "tests/support/image_file.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
 #include "tools/imgconv/convert.h"
@@ -127,7 +130,8 @@ TEST(Imgconv, RoundTripKeepsEveryIndex) {
 
   imgconv::PngPicture png;
   std::string error;
-  ASSERT_TRUE(imgconv::ReadPng(dir / "mid.png", &png, &error)) << error;
+  ASSERT_TRUE(imgconv::DecodePng(test_support::ReadBytes(dir / "mid.png"), "mid.png", &png, &error))
+      << error;
   EXPECT_TRUE(png.default_palette);
   EXPECT_EQ(png.width, 4);
   EXPECT_EQ(png.height, 3);
@@ -330,6 +334,108 @@ TEST(Imgconv, BadInputIsRefusedAndNothingChanges) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
       EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
           << c.what << ": " << entry.path();
+    }
+  }
+}
+
+// A well-formed input for the command, written at `path`.
+void WriteInputFor(const std::string& command, const std::filesystem::path& path) {
+  if (command == "to-png") {
+    test_support::WriteBytes(path, PictureFileBytes(2, 2, {1, 2, 3, 4}));
+  } else {
+    WriteRgbaPng(path, 2, 2, std::vector<uint8_t>(16, 255));
+  }
+}
+
+bool LeftATemporaryFile(const test_support::TempDir& dir) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    if (entry.path().filename().string().find(".tmp") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Whatever is at the output path but a regular file is refused and left as
+// it was: a device stays a device, a FIFO a FIFO, a link a link to the same
+// untouched file.
+TEST(Imgconv, AnOutputThatIsNotARegularFileIsLeftAlone) {
+  using test_support::OddFile;
+  const struct {
+    const char* what;
+    OddFile kind;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", OddFile::kFifo, "it is a FIFO, not a regular file"},
+      {"a null device", OddFile::kCharacterDevice, "it is a character device, not a regular file"},
+      {"a socket", OddFile::kSocket, "it is a socket, not a regular file"},
+      {"a directory", OddFile::kDirectory, "it is a directory"},
+      {"a link to a file", OddFile::kLinkToFile, "it is a symbolic link, not a regular file"},
+      {"a dangling link", OddFile::kDanglingLink, "it is a symbolic link, not a regular file"},
+  };
+  for (const std::string command : {"to-png", "to-img"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(command + " to " + c.what);
+      test_support::TempDir dir;
+      WriteInputFor(command, dir / "in");
+      const std::optional<std::filesystem::path> out = MakeOddFile(c.kind, dir / "out");
+      if (!out) {
+        ADD_FAILURE() << "cannot make " << c.what << " here";
+        continue;
+      }
+      const std::string before = test_support::DescribeFile(*out);
+
+      const test_support::RunResult run = Imgconv({command, dir / "in", *out}, dir);
+
+      EXPECT_EQ(run.exit_code, 2);
+      EXPECT_EQ(run.errors, "kwad-imgconv: cannot write " + out->string() + ": " + c.reason + "\n");
+      EXPECT_EQ(test_support::DescribeFile(*out), before);
+      if (c.kind == OddFile::kLinkToFile) {
+        EXPECT_EQ(test_support::ReadText(dir / "out.target"), "the link's target\n");
+      }
+      EXPECT_FALSE(LeftATemporaryFile(dir));
+    }
+  }
+}
+
+// An input that is not a regular file is refused before anything is read
+// from it: /dev/zero would never end, and a FIFO's open would wait for a
+// writer that never comes (the run's bound would end that, failing the case).
+TEST(Imgconv, AnInputThatIsNotARegularFileIsRefusedAtOnce) {
+  const struct {
+    const char* what;
+    std::function<std::filesystem::path(const test_support::TempDir&)> make;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO without a writer",
+       [](const test_support::TempDir& dir) {
+         return MakeOddFile(test_support::OddFile::kFifo, dir / "in").value();
+       },
+       "it is a FIFO, not a regular file"},
+      {"/dev/zero", [](const test_support::TempDir&) { return std::filesystem::path("/dev/zero"); },
+       "it is a character device, not a regular file"},
+      {"a link to /dev/zero",
+       [](const test_support::TempDir& dir) {
+         std::filesystem::create_symlink("/dev/zero", dir / "in");
+         return dir / "in";
+       },
+       "it is a character device, not a regular file"},
+      {"a directory",
+       [](const test_support::TempDir& dir) {
+         return MakeOddFile(test_support::OddFile::kDirectory, dir / "in").value();
+       },
+       "it is a directory"},
+  };
+  for (const std::string command : {"to-png", "to-img"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(command + " from " + c.what);
+      test_support::TempDir dir;
+      const std::filesystem::path in = c.make(dir);
+
+      const test_support::RunResult run = Imgconv({command, in, dir / "out"}, dir);
+
+      EXPECT_EQ(run.exit_code, 2);
+      EXPECT_EQ(run.errors, "kwad-imgconv: cannot read " + in.string() + ": " + c.reason + "\n");
+      EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+      EXPECT_FALSE(LeftATemporaryFile(dir));
     }
   }
 }

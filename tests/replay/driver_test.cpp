@@ -106,8 +106,8 @@ TEST(ReadScriptFileTest, OnlyARegularFileIsAScript) {
   const Case cases[] = {
       {"ok.script", nullptr},
       {"a_directory", "cannot read the script: it is a directory"},
-      {"a_fifo", "cannot read the script: it is not a regular file"},
-      {"missing.script", "cannot open the script: No such file or directory"},
+      {"a_fifo", "cannot read the script: it is a FIFO, not a regular file"},
+      {"missing.script", "cannot read the script: No such file or directory"},
   };
   for (const Case& c : cases) {
     std::string text, error;

@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless/png_writer.h"
+#include "platform/headless/png_encoder.h"
 #include "tests/support/files.h"
-#include "tests/support/temp_dir.h"
 
 namespace test_support {
 
@@ -23,13 +22,11 @@ bool UpdatingGoldens() {
 
 ::testing::AssertionResult PictureMatchesGolden(std::span<const uint8_t> indices, int width,
                                                 int height, const fs::path& golden) {
-  const TempDir scratch;
-  const fs::path drawn = scratch / golden.filename().string();
+  Bytes drawn_bytes;
   std::string error;
-  if (!platform::headless::WriteIndexedPng(indices, width, height, drawn, &error)) {
-    return ::testing::AssertionFailure() << "cannot save the picture: " << error;
+  if (!platform::headless::EncodeIndexedPng(indices, width, height, &drawn_bytes, &error)) {
+    return ::testing::AssertionFailure() << "cannot encode the picture: " << error;
   }
-  const Bytes drawn_bytes = ReadBytes(drawn);
   const bool exists = fs::exists(golden);
   if (UpdatingGoldens()) {
     // Rewritten only when it differs, so an unchanged golden stays untouched.

@@ -1,10 +1,14 @@
 #include "tools/imgconv/convert.h"
 
+#include <optional>
 #include <system_error>
+#include <vector>
 
+#include "platform/headless/png_encoder.h"
 #include "tools/imgconv/nearest_colour.h"
-#include "tools/make_data/file_io.h"
 #include "tools/make_data/image_file_codec.h"
+#include "tools/safe_files/input_file.h"
+#include "tools/safe_files/output_file.h"
 
 namespace imgconv {
 namespace {
@@ -18,6 +22,37 @@ bool SameFile(const std::filesystem::path& in, const std::filesystem::path& out,
     return true;
   }
   return false;
+}
+
+Outcome FailOn(const char* doing, const std::filesystem::path& path,
+               const safe_files::FileError& failure, std::string* error) {
+  *error = std::string(doing) + " " + path.string() + ": " + failure.reason;
+  return failure.refused ? Outcome::kRefused : Outcome::kFailed;
+}
+
+// The input's bytes, once both paths are known to be usable; otherwise
+// nullopt, with `outcome` made kRefused when a path is not a regular file.
+std::optional<std::vector<uint8_t>> ReadInput(const std::filesystem::path& in,
+                                              const std::filesystem::path& out,
+                                              Outcome* outcome, std::string* error) {
+  safe_files::FileError failure;
+  if (SameFile(in, out, error)) return std::nullopt;
+  if (!safe_files::CheckOutputPath(out, &failure)) {
+    *outcome = FailOn("cannot write", out, failure, error);
+    return std::nullopt;
+  }
+  auto bytes = safe_files::ReadInputFile(in, &failure);
+  if (!bytes) *outcome = FailOn("cannot read", in, failure, error);
+  return bytes;
+}
+
+Outcome WriteOutput(const std::filesystem::path& out, const std::vector<uint8_t>& bytes,
+                    std::string* error) {
+  safe_files::FileError failure;
+  if (!safe_files::WriteOutputFile(out, bytes, &failure)) {
+    return FailOn("cannot write", out, failure, error);
+  }
+  return Outcome::kDone;
 }
 
 }  // namespace
@@ -42,34 +77,33 @@ make_data::Picture ToPalettePicture(const PngPicture& png) {
   return picture;
 }
 
-bool PngToImageFile(const std::filesystem::path& in, const std::filesystem::path& out,
-                    std::string* error) {
-  if (SameFile(in, out, error)) return false;
+Outcome PngToImageFile(const std::filesystem::path& in, const std::filesystem::path& out,
+                       std::string* error) {
+  Outcome outcome = Outcome::kFailed;
+  const auto bytes = ReadInput(in, out, &outcome, error);
+  if (!bytes) return outcome;
   PngPicture png;
-  if (!ReadPng(in, &png, error)) return false;
-  const std::vector<uint8_t> bytes = make_data::EncodeImageFile(ToPalettePicture(png));
-  return make_data::WriteFileAtomically(out, bytes, error);
+  if (!DecodePng(*bytes, in.string(), &png, error)) return Outcome::kFailed;
+  return WriteOutput(out, make_data::EncodeImageFile(ToPalettePicture(png)), error);
 }
 
-bool ImageFileToPng(const std::filesystem::path& in, const std::filesystem::path& out,
-                    std::string* error) {
-  if (SameFile(in, out, error)) return false;
-  const auto bytes = make_data::ReadWholeFile(in, error);
-  if (!bytes) return false;
+Outcome ImageFileToPng(const std::filesystem::path& in, const std::filesystem::path& out,
+                       std::string* error) {
+  Outcome outcome = Outcome::kFailed;
+  const auto bytes = ReadInput(in, out, &outcome, error);
+  if (!bytes) return outcome;
   const make_data::DecodeResult decoded = make_data::DecodeImageFile(*bytes);
   if (!decoded.ok) {
     *error = in.string() + " is a damaged image file: " + decoded.error;
-    return false;
+    return Outcome::kFailed;
   }
-  const std::filesystem::path temp = make_data::TempPathBeside(out);
-  if (!WriteDefaultPalettePng(temp, decoded.picture.width, decoded.picture.height,
-                              decoded.picture.pixels, error)) {
-    std::error_code code;
-    std::filesystem::remove(temp, code);
+  std::vector<uint8_t> png;
+  if (!platform::headless::EncodeIndexedPng(decoded.picture.pixels, decoded.picture.width,
+                                            decoded.picture.height, &png, error)) {
     *error = "cannot write " + out.string() + ": " + *error;
-    return false;
+    return Outcome::kFailed;
   }
-  return make_data::CommitTempFile(temp, out, error);
+  return WriteOutput(out, png, error);
 }
 
 }  // namespace imgconv

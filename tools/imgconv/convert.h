@@ -1,7 +1,7 @@
 #pragma once
 // The two conversions of kwad-imgconv. Each refuses to write over its input,
-// writes through a temporary file and sets `error` on any failure, leaving
-// no output behind.
+// reads and replaces only regular files (tools/safe_files), writes through a
+// temporary file, and on any failure says why, leaving no output behind.
 
 #include <filesystem>
 #include <string>
@@ -16,10 +16,14 @@ namespace imgconv {
 // become colour 0.
 make_data::Picture ToPalettePicture(const PngPicture& png);
 
-bool PngToImageFile(const std::filesystem::path& in, const std::filesystem::path& out,
-                    std::string* error);
+// kRefused: a path names something that is not a regular file (a device, a
+// FIFO, a directory, a link), which the tool refuses as bad usage.
+enum class Outcome { kDone, kFailed, kRefused };
 
-bool ImageFileToPng(const std::filesystem::path& in, const std::filesystem::path& out,
-                    std::string* error);
+Outcome PngToImageFile(const std::filesystem::path& in, const std::filesystem::path& out,
+                       std::string* error);
+
+Outcome ImageFileToPng(const std::filesystem::path& in, const std::filesystem::path& out,
+                       std::string* error);
 
 }  // namespace imgconv

@@ -21,18 +21,17 @@ int main(int argc, char** argv) {
   }
   const std::string_view command = argv[1];
   std::string error;
-  bool ok = false;
+  imgconv::Outcome outcome;
   if (command == "to-img") {
-    ok = imgconv::PngToImageFile(argv[2], argv[3], &error);
+    outcome = imgconv::PngToImageFile(argv[2], argv[3], &error);
   } else if (command == "to-png") {
-    ok = imgconv::ImageFileToPng(argv[2], argv[3], &error);
+    outcome = imgconv::ImageFileToPng(argv[2], argv[3], &error);
   } else {
     std::fprintf(stderr, "kwad-imgconv: unknown command '%s'\n%s", argv[1], kUsage);
     return 2;
   }
-  if (!ok) {
-    std::fprintf(stderr, "kwad-imgconv: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  if (outcome == imgconv::Outcome::kDone) return 0;
+  std::fprintf(stderr, "kwad-imgconv: %s\n", error.c_str());
+  // A path that is not a regular file is bad usage, like a bad command.
+  return outcome == imgconv::Outcome::kRefused ? 2 : 1;
 }

@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +26,20 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// The PNG's bytes as libpng reads them; reading past the end is an error.
+struct PngBytes {
+  const uint8_t* data;
+  size_t size;
+  size_t at;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* in = static_cast<PngBytes*>(png_get_io_ptr(png));
+  if (length > in->size - in->at) png_error(png, "the file ends too early");
+  std::memcpy(out, in->data + in->at, length);
+  in->at += length;
+}
+
 // A palette PNG's colours, copied out of libpng before its structures go.
 struct PngPalette {
   bool present = false;  // the file is a palette PNG
@@ -44,11 +57,11 @@ bool IsDefaultPalette(const PngPalette& palette) {
   return true;
 }
 
-// Decodes the open file into `picture`: a palette PNG's pixels as indices
+// Decodes the bytes into `picture`: a palette PNG's pixels as indices
 // into `indices` and its colours into `palette`, any other PNG as RGBA.
 // `message` receives libpng's text or ours. Returns 0 on success, 1 on a
 // libpng error, 2 when too large.
-int DecodePng(std::FILE* file, PngPicture* picture, PngPalette* palette,
+int DecodePngBytes(PngBytes* file, PngPicture* picture, PngPalette* palette,
               std::vector<png_bytep>* rows, PngMessage* message) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, message, OnPngError, OnPngWarning);
@@ -62,7 +75,7 @@ int DecodePng(std::FILE* file, PngPicture* picture, PngPalette* palette,
     png_destroy_read_struct(&png, &info, nullptr);
     return 1;
   }
-  png_init_io(png, file);
+  png_set_read_fn(png, file, ReadPngBytes);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
@@ -169,93 +182,35 @@ void ApplyPalette(const PngPalette& palette, PngPicture* picture) {
   picture->indices.clear();
 }
 
-int EncodePng(std::FILE* file, int width, int height, const std::vector<uint8_t>& indices,
-              const std::vector<png_color>& palette, PngMessage* message) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, message, OnPngError, OnPngWarning);
-  if (png == nullptr) return 1;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return 1;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return 1;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, indices.data() + static_cast<size_t>(y) * width);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return 0;
-}
-
 }  // namespace
 
-bool ReadPng(const std::filesystem::path& path, PngPicture* picture, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *error = "cannot read " + path.string() + ": " + std::strerror(errno);
+bool DecodePng(std::span<const uint8_t> bytes, const std::string& name, PngPicture* picture,
+               std::string* error) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    *error = name + " is not a PNG file";
     return false;
   }
-  png_byte signature[8] = {};
-  const size_t got = std::fread(signature, 1, sizeof signature, file);
-  if (got != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0) {
-    std::fclose(file);
-    *error = path.string() + " is not a PNG file";
-    return false;
-  }
-  std::rewind(file);
+  PngBytes in{bytes.data(), bytes.size(), 0};
   PngMessage message{};
   PngPalette palette;
   std::vector<png_bytep> rows;
   *picture = PngPicture{};
-  const int result = DecodePng(file, picture, &palette, &rows, &message);
-  std::fclose(file);
+  const int result = DecodePngBytes(&in, picture, &palette, &rows, &message);
   if (result == 2) {
-    *error = path.string() + ": " + message.text;
+    *error = name + ": " + message.text;
     return false;
   }
   if (result != 0) {
-    *error = path.string() + " is a damaged PNG file: " + message.text;
+    *error = name + " is a damaged PNG file: " + message.text;
     return false;
   }
   if (!palette.present) return true;
   std::string fault;
   if (!IndicesInsidePalette(*picture, palette, &fault)) {
-    *error = path.string() + " is a damaged PNG file: " + fault;
+    *error = name + " is a damaged PNG file: " + fault;
     return false;
   }
   ApplyPalette(palette, picture);
-  return true;
-}
-
-bool WriteDefaultPalettePng(const std::filesystem::path& path, int width, int height,
-                            const std::vector<uint8_t>& indices, std::string* error) {
-  std::vector<png_color> palette(256);
-  for (int i = 0; i < 256; ++i) {
-    const platform::Rgb8 entry = platform::ToRgb8(platform::kDefaultPalette[i]);
-    palette[i] = {entry.r, entry.g, entry.b};
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  PngMessage message{};
-  const int result = EncodePng(file, width, height, indices, palette, &message);
-  const bool closed = std::fclose(file) == 0;
-  if (result != 0 || !closed) {
-    *error = result != 0 ? std::string(message.text) : std::string(std::strerror(errno));
-    return false;
-  }
   return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// PNG files through libpng: reading any PNG, writing a palette PNG with the
-// default palette.
+// PNG files through libpng: any PNG decoded from its bytes. (Written PNGs,
+// palette PNGs of the default palette, come from platform/headless.)
 
 #include <cstdint>
-#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,14 +24,11 @@ struct PngPicture {
   std::vector<uint8_t> rgba;
 };
 
-// Reads a PNG. Refuses, before decoding the pixels, a picture of more pixels
-// than an image file can carry, and after decoding a palette PNG with a pixel
-// whose index lies past the end of its palette.
-bool ReadPng(const std::filesystem::path& path, PngPicture* picture, std::string* error);
-
-// Writes width x height palette indices as an 8-bit palette PNG with the
-// 256 default colours; on failure `error` gets the reason.
-bool WriteDefaultPalettePng(const std::filesystem::path& path, int width, int height,
-                            const std::vector<uint8_t>& indices, std::string* error);
+// Decodes a PNG file's bytes; `name` names it in messages. Refuses, before
+// decoding the pixels, a picture of more pixels than an image file can
+// carry, and after decoding a palette PNG with a pixel whose index lies past
+// the end of its palette.
+bool DecodePng(std::span<const uint8_t> bytes, const std::string& name, PngPicture* picture,
+               std::string* error);
 
 }  // namespace imgconv

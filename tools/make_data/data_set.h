@@ -35,14 +35,22 @@ struct BuiltFile {
   std::vector<uint8_t> bytes;
 };
 
+// What stopped a data set: one message per broken source or unusable output,
+// each naming its file; `refused` when a path was not a regular file (a
+// directory, a device, a FIFO, a link), which the tool treats as bad usage.
+struct DataSetErrors {
+  std::vector<std::string> messages;
+  bool refused = false;
+};
+
 // Reads and converts every source. On success `built` holds the nine files;
-// otherwise `errors` holds one message per broken source and nothing should
-// be written.
+// otherwise `errors` says what is wrong and nothing should be written.
 bool BuildDataSet(const std::filesystem::path& source_dir, std::vector<BuiltFile>* built,
-                  std::vector<std::string>* errors);
+                  DataSetErrors* errors);
 
 // Writes the built files into the folder, each through a temporary file.
+// Every output path is checked first: when one is refused, none is written.
 bool WriteDataSet(const std::filesystem::path& out_dir, const std::vector<BuiltFile>& built,
-                  std::string* error);
+                  DataSetErrors* errors);
 
 }  // namespace make_data

@@ -25,16 +25,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<make_data::BuiltFile> built;
-  std::vector<std::string> errors;
+  make_data::DataSetErrors errors;
   if (!make_data::BuildDataSet(source_dir, &built, &errors)) {
-    for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+    for (const std::string& message : errors.messages) std::fprintf(stderr, "%s\n", message.c_str());
     std::fprintf(stderr, "kwad-make-data: nothing written\n");
-    return 1;
+    return errors.refused ? 2 : 1;
   }
-  std::string error;
-  if (!make_data::WriteDataSet(out_dir, built, &error)) {
-    std::fprintf(stderr, "kwad-make-data: %s\n", error.c_str());
-    return 1;
+  if (!make_data::WriteDataSet(out_dir, built, &errors)) {
+    for (const std::string& message : errors.messages) {
+      std::fprintf(stderr, "kwad-make-data: %s\n", message.c_str());
+    }
+    // A refused output stops the set before any file is written.
+    if (errors.refused) std::fprintf(stderr, "kwad-make-data: nothing written\n");
+    return errors.refused ? 2 : 1;
   }
   return 0;
 }

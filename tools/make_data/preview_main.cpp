@@ -8,6 +8,7 @@
 // Each is enlarged SCALE times (3 unless told), pixel by pixel. Nothing is
 // written unless every screen could be drawn, and DATA_DIR is only read.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +26,11 @@
 #include "platform/fatal_error.h"
 #include "platform/hardware.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/png_writer.h"
+#include "platform/headless/png_encoder.h"
 #include "platform/pc.h"
 #include "platform/pointer.h"
 #include "tools/make_data/game_session.h"
+#include "tools/safe_files/output_file.h"
 
 namespace make_data {
 namespace {
@@ -126,20 +128,29 @@ Shot PictureSheetShot(platform::Pc& pc) {
   return TakeShot("pictures.png", pc, 240, 140);
 }
 
-bool Save(const Shot& shot, const std::filesystem::path& png_dir, int scale) {
+// The exit status of saving one shot: 2 when its path is not a regular file.
+int Save(const Shot& shot, const std::filesystem::path& png_dir, int scale) {
   std::vector<uint8_t> pixels;
   pixels.reserve(static_cast<std::size_t>(shot.width) * shot.height);
   for (int y = 0; y < shot.height; ++y) {
     const auto row = shot.display.begin() + y * platform::kScreenWidth;
     pixels.insert(pixels.end(), row, row + shot.width);
   }
+  const std::filesystem::path path = png_dir / shot.name;
+  std::vector<uint8_t> png;
   std::string error;
-  if (!platform::headless::WriteIndexedPng(pixels, shot.width, shot.height, png_dir / shot.name,
-                                           &error, scale)) {
-    std::fprintf(stderr, "kwad-data-preview: %s\n", error.c_str());
-    return false;
+  if (!platform::headless::EncodeIndexedPng(pixels, shot.width, shot.height, &png, &error,
+                                            scale)) {
+    std::fprintf(stderr, "kwad-data-preview: %s: %s\n", path.c_str(), error.c_str());
+    return 1;
   }
-  return true;
+  safe_files::FileError failure;
+  if (!safe_files::WriteOutputFile(path, png, &failure)) {
+    std::fprintf(stderr, "kwad-data-preview: cannot write %s: %s\n", path.c_str(),
+                 failure.reason.c_str());
+    return failure.refused ? 2 : 1;
+  }
+  return 0;
 }
 
 int Preview(const std::filesystem::path& data_dir, const std::filesystem::path& png_dir,
@@ -170,9 +181,9 @@ int Preview(const std::filesystem::path& data_dir, const std::filesystem::path& 
 
   std::error_code code;
   std::filesystem::create_directories(png_dir, code);
-  bool ok = true;
-  for (const Shot& shot : shots) ok &= Save(shot, png_dir, scale);
-  return ok ? 0 : 1;
+  int status = 0;
+  for (const Shot& shot : shots) status = std::max(status, Save(shot, png_dir, scale));
+  return status;
 }
 
 }  // namespace

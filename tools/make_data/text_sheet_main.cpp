@@ -23,7 +23,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "game/decisions.h"
@@ -33,10 +32,10 @@
 #include "platform/fatal_error.h"
 #include "platform/hardware.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/png_writer.h"
+#include "platform/headless/png_encoder.h"
 #include "platform/pc.h"
-#include "tools/make_data/file_io.h"
 #include "tools/make_data/game_session.h"
+#include "tools/safe_files/output_file.h"
 
 namespace make_data {
 namespace {
@@ -232,21 +231,21 @@ std::vector<uint8_t> ToMonitorShape(const Pixels& sheet) {
 }
 
 // Through a temporary file beside the target, so a failure leaves the old
-// picture as it was.
-bool Save(const std::vector<uint8_t>& pixels, const std::filesystem::path& png_file) {
-  const std::filesystem::path temp = TempPathBeside(png_file);
+// picture as it was. The exit status: 2 when the path is not a regular file.
+int Save(const std::vector<uint8_t>& pixels, const std::filesystem::path& png_file) {
+  std::vector<uint8_t> png;
   std::string error;
-  if (!platform::headless::WriteIndexedPng(pixels, kSheetWidth, kSheetHeight, temp, &error)) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    std::fprintf(stderr, "kwad-text-sheet: %s\n", error.c_str());
-    return false;
+  if (!platform::headless::EncodeIndexedPng(pixels, kSheetWidth, kSheetHeight, &png, &error)) {
+    std::fprintf(stderr, "kwad-text-sheet: %s: %s\n", png_file.c_str(), error.c_str());
+    return 1;
   }
-  if (!CommitTempFile(temp, png_file, &error)) {
-    std::fprintf(stderr, "kwad-text-sheet: %s\n", error.c_str());
-    return false;
+  safe_files::FileError failure;
+  if (!safe_files::WriteOutputFile(png_file, png, &failure)) {
+    std::fprintf(stderr, "kwad-text-sheet: cannot write %s: %s\n", png_file.c_str(),
+                 failure.reason.c_str());
+    return failure.refused ? 2 : 1;
   }
-  return true;
+  return 0;
 }
 
 int TextSheet(const std::filesystem::path& data_dir, const std::filesystem::path& png_file) {
@@ -280,7 +279,7 @@ int TextSheet(const std::filesystem::path& data_dir, const std::filesystem::path
     std::fprintf(stderr, "kwad-text-sheet: %s: %s\n", data_dir.c_str(), error.c_str());
     return 1;
   }
-  return Save(ToMonitorShape(*sheet), png_file) ? 0 : 1;
+  return Save(ToMonitorShape(*sheet), png_file);
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include "game/pointer_mapping.h"
 #include "platform/hardware.h"
-#include "platform/headless/png_writer.h"
+#include "platform/headless/png_encoder.h"
 #include "platform/mouse_driver.h"
 #include "platform/pointer.h"
 #include "tools/replay/run_state.h"
+#include "tools/safe_files/output_file.h"
 
 namespace replay {
 
@@ -78,10 +79,16 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
       out_ << TonesJson(host.tones()).dump() << std::endl;
       return Outcome::kNext;
     case Kind::kShot: {
+      // A path that is not a regular file (a FIFO, a device) is refused at
+      // once: nothing is opened there, so nothing can wait on it.
+      std::vector<uint8_t> png;
       std::string error;
-      const auto display = platform::ComposeDisplay(pc.screen, pc.mouse);
-      if (!platform::headless::WriteScreenPng(display, command.text, &error)) {
+      safe_files::FileError failure;
+      if (!platform::headless::EncodeScreenPng(platform::ComposeDisplay(pc.screen, pc.mouse), &png,
+                                               &error)) {
         FailAt(command, "cannot write " + command.text + ": " + error, pc);
+      } else if (!safe_files::WriteOutputFile(command.text, png, &failure)) {
+        FailAt(command, "cannot write " + command.text + ": " + failure.reason, pc);
       }
       return Outcome::kNext;
     }

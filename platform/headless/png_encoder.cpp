@@ -1,12 +1,6 @@
-#include "platform/headless/png_writer.h"
+#include "platform/headless/png_encoder.h"
 
 #include <png.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <vector>
 
 #include "platform/palette.h"
 
@@ -14,25 +8,27 @@ namespace platform::headless {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
 
 }  // namespace
 
-bool WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height,
-                     const std::filesystem::path& path, std::string* error, int scale) {
-  auto fail = [&](const std::string& why) {
-    if (error != nullptr) *error = path.string() + ": " + why;
+bool EncodeIndexedPng(std::span<const uint8_t> pixels, int width, int height,
+                      std::vector<uint8_t>* out, std::string* error, int scale) {
+  auto fail = [&](const char* why) {
+    if (error != nullptr) *error = why;
+    out->clear();
     return false;
   };
   if (width < 1 || height < 1 || scale < 1 ||
       pixels.size() < static_cast<std::size_t>(width) * height) {
-    return fail("no picture to write");
+    return fail("no picture to encode");
   }
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return fail(std::strerror(errno));
-
+  out->clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -43,9 +39,9 @@ bool WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height,
   std::vector<png_byte> row(static_cast<std::size_t>(out_width));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return fail("cannot write the PNG");
+    return fail("libpng could not encode the picture");
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(out_width),
                static_cast<png_uint_32>(height * scale), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -62,13 +58,11 @@ bool WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) return fail(std::strerror(errno));
   return true;
 }
 
-bool WriteScreenPng(const Screen::Pixels& pixels, const std::filesystem::path& path,
-                    std::string* error, int scale) {
-  return WriteIndexedPng(pixels, kScreenWidth, kScreenHeight, path, error, scale);
+bool EncodeScreenPng(const Screen::Pixels& pixels, std::vector<uint8_t>* png, std::string* error) {
+  return EncodeIndexedPng(pixels, kScreenWidth, kScreenHeight, png, error);
 }
 
 }  // namespace platform::headless

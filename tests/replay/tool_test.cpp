@@ -1,0 +1,72 @@
+// kwad-replay run as a program on paths that are not regular files: each
+// run ends at once with one line and status 2, and leaves the thing alone.
+// Every run is bounded (RunTool), so one that waited on a FIFO would fail.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/support/files.h"
+#include "tests/support/odd_files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tool_run.h"
+
+namespace {
+
+using test_support::OddFile;
+
+TEST(ReplayTool, AShotToWhatIsNotARegularFileFailsAtOnce) {
+  const struct {
+    const char* what;
+    OddFile kind;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", OddFile::kFifo, "it is a FIFO, not a regular file"},
+      {"a null device", OddFile::kCharacterDevice, "it is a character device, not a regular file"},
+      {"a directory", OddFile::kDirectory, "it is a directory"},
+      {"a link to a file", OddFile::kLinkToFile, "it is a symbolic link, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::TempDir dir(KWAD_DATA_DIR);
+    const std::optional<std::filesystem::path> shot = MakeOddFile(c.kind, dir / "shot.png");
+    ASSERT_TRUE(shot);
+    const std::string before = test_support::DescribeFile(*shot);
+    test_support::WriteText(dir / "s.script", "shot " + shot->string() + "\n");
+
+    const test_support::RunResult run =
+        test_support::RunTool(KWAD_REPLAY, {"s.script"}, dir.path(), dir.path());
+
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.errors, "s.script:1: cannot write " + shot->string() + ": " + c.reason + "\n");
+    EXPECT_EQ(test_support::DescribeFile(*shot), before);
+    if (c.kind == OddFile::kLinkToFile) {
+      EXPECT_EQ(test_support::ReadText(dir / "shot.png.target"), "the link's target\n");
+    }
+  }
+}
+
+TEST(ReplayTool, AScriptThatIsNotARegularFileIsRefusedBeforeTheRun) {
+  const test_support::TempDir dir(KWAD_DATA_DIR);
+  const struct {
+    const char* what;
+    std::filesystem::path script;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO without a writer", MakeOddFile(OddFile::kFifo, dir / "fifo.script").value(),
+       "it is a FIFO, not a regular file"},
+      {"/dev/zero, which never ends", "/dev/zero", "it is a character device, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::RunResult run =
+        test_support::RunTool(KWAD_REPLAY, {c.script.string()}, dir.path(), dir.path());
+
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.errors, c.script.string() + ": cannot read the script: " + c.reason + "\n");
+  }
+}
+
+}  // namespace
