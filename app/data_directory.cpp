@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/files.h"
+#include "pc/files.h"
 
 #ifndef KWAD_INSTALL_DATADIR
 #define KWAD_INSTALL_DATADIR "/usr/local/share/rolo-plumo"
@@ -22,12 +22,11 @@ namespace app {
 namespace fs = std::filesystem;
 
 bool HoldsGameData(const fs::path& directory) {
-  platform::Files files(directory);
+  pc::Files files(directory);
   for (std::string_view name : kPictureFiles) {
     fs::path path;
     std::error_code error;
-    if (files.Resolve(name, path) == platform::OpenStatus::kOk &&
-        fs::is_regular_file(path, error)) {
+    if (files.Resolve(name, path) == pc::OpenStatus::kOk && fs::is_regular_file(path, error)) {
       return true;
     }
   }

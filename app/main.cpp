@@ -16,15 +16,15 @@
 #include "app/quiet_stderr.h"
 #include "app/window_icon.h"
 #include "game/program.h"
-#include "platform/pc.h"
-#include "platform/sdl/diagnostics.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/common/diagnostics.h"
+#include "hosts/sdl/sdl_host.h"
+#include "pc/pc.h"
 
 namespace {
 
 // Async-signal-safe: only sets the host's flag; its next wait closes the run.
 void OnCloseSignal(int) {
-  platform::sdl::SdlHost::RequestCloseFromSignal();
+  hosts::sdl::SdlHost::RequestCloseFromSignal();
 }
 
 void InstallCloseSignals() {
@@ -48,7 +48,7 @@ std::vector<std::filesystem::path> DataPlaces() {
 int PrintAndExit(const std::string& text) {
   std::fputs(text.c_str(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    platform::sdl::WriteDiagnostic("kwad: cannot write to standard output\n");
+    hosts::WriteDiagnostic("kwad: cannot write to standard output\n");
     return 1;
   }
   return 0;
@@ -63,14 +63,14 @@ bool EnterDataDirectory() {
   const auto candidates = DataPlaces();
   const auto chosen = app::ChooseDataDirectory(candidates);
   if (!chosen) {
-    platform::sdl::WriteDiagnostic(app::NoDataMessage(candidates) + "\n");
+    hosts::WriteDiagnostic(app::NoDataMessage(candidates) + "\n");
     return false;
   }
   if (*chosen == current) return true;
   std::filesystem::current_path(*chosen, error);
   if (error) {
-    platform::sdl::WriteDiagnostic("kwad: cannot enter the data directory " + chosen->string() +
-                                   ": " + error.message() + "\n");
+    hosts::WriteDiagnostic("kwad: cannot enter the data directory " + chosen->string() + ": " +
+                           error.message() + "\n");
     return false;
   }
   return true;
@@ -79,7 +79,7 @@ bool EnterDataDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::sdl::PrepareStandardStreams();
+  hosts::PrepareStandardStreams();
   const app::CommandLine command = app::ParseCommandLine({argv, static_cast<size_t>(argc)});
   switch (command.action) {
     case app::CommandAction::kHelp:
@@ -87,33 +87,33 @@ int main(int argc, char** argv) {
     case app::CommandAction::kVersion:
       return PrintAndExit(app::VersionText());
     case app::CommandAction::kUsageError:
-      platform::sdl::WriteDiagnostic(command.error + "\n");
+      hosts::WriteDiagnostic(command.error + "\n");
       return 2;
     case app::CommandAction::kPlay:
       break;
   }
   InstallCloseSignals();
   if (!EnterDataDirectory()) return 1;
-  platform::sdl::StartError start_error;
-  std::unique_ptr<platform::sdl::SdlHost> host;
+  hosts::sdl::StartError start_error;
+  std::unique_ptr<hosts::sdl::SdlHost> host;
   {
     const app::QuietStderr quiet;  // a failure is reported below, in one line
-    host = platform::sdl::SdlHost::Create(start_error);
+    host = hosts::sdl::SdlHost::Create(start_error);
   }
   if (!host) {
     // The screen's own reason says what is wrong with it; "no display" says
     // which display was tried, SDL's words for it add nothing.
     const std::string line =
-        start_error.kind == platform::sdl::StartError::Kind::kUnusableScreen
+        start_error.kind == hosts::sdl::StartError::Kind::kUnusableScreen
             ? "kwad: " + start_error.text
             : app::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-    platform::sdl::WriteDiagnostic(line + "\n");
+    hosts::WriteDiagnostic(line + "\n");
     return 1;
   }
   std::string error;
   if (auto icon = app::DecodeIcon(app::ProgramIconPng(), error)) {
     host->SetWindowIcon(icon->width, icon->height, icon->argb);
   }
-  platform::Pc pc(*host, ".");
+  pc::Pc pc(*host, ".");
   return game::RunProgram(pc);
 }

@@ -18,8 +18,8 @@
 #include "game/run.h"
 #include "game/screens.h"
 #include "gfx/font.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/pc.h"
 #include "tools/replay/auto_player.h"
 
 namespace {
@@ -61,8 +61,8 @@ struct BoardRig {
     game::Step(*run, game::Stage::GenerateBoard);
     run->moves_left = "yes";  // so that a redraw ends in the play loop
   }
-  platform::headless::HeadlessHost host{0};
-  platform::Pc pc;
+  hosts::headless::HeadlessHost host{0};
+  pc::Pc pc;
   std::unique_ptr<game::Run> run;
 };
 
@@ -84,8 +84,8 @@ void BM_ReadRedrawFiles(benchmark::State& state) {
   for (auto _ : state) {
     for (int c = 1; c <= board::kColumns; ++c) {
       for (int r = 1; r <= board::kRows; ++r) {
-        platform::OpenResult opened =
-            rig.pc.files.Open(game::CellPicture(rig.run->board(c, r)), platform::OpenMode::kRead);
+        pc::OpenResult opened =
+            rig.pc.files.Open(game::CellPicture(rig.run->board(c, r)), pc::OpenMode::kRead);
         benchmark::DoNotOptimize(opened.file.Read(buffer));
       }
     }
@@ -116,8 +116,8 @@ void BM_WholeGame(benchmark::State& state) {
   int64_t clicks = 0;
   double virtual_s = 0;
   for (auto _ : state) {
-    platform::headless::HeadlessHost host(0);
-    platform::Pc pc(host, Data().path());
+    hosts::headless::HeadlessHost host(0);
+    pc::Pc pc(host, Data().path());
     auto run = std::make_unique<game::Run>(pc);
     replay::AutoPlayer player(*run);
     host.set_driver(&player);

@@ -1,7 +1,7 @@
 #pragma once
 // The board: 16 columns by 10 rows of CellColour values, addressed
 // (column 1..16 from the left, row 1..10 from the top). Pure rules, no
-// drawing and no platform: callers hand in random draws and get told which
+// drawing and no PC: callers hand in random draws and get told which
 // cells changed, so they can draw.
 
 #include <array>

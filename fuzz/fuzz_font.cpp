@@ -12,9 +12,9 @@
 #include "fuzz/input.h"
 #include "fuzz/scratch_dir.h"
 #include "gfx/font.h"
-#include "platform/fatal_error.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/fatal_error.h"
+#include "pc/pc.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::span<const uint8_t> file = in.Rest();
   kwad_fuzz::WriteScratchFile(gfx::kFontFileName, file);
 
-  platform::headless::HeadlessHost host;
-  platform::Pc pc(host, kwad_fuzz::ScratchDir());
+  hosts::headless::HeadlessHost host;
+  pc::Pc pc(host, kwad_fuzz::ScratchDir());
   gfx::FontTable font;
   font.fill(0xAA);
   try {
     gfx::LoadFont(pc, font);
-  } catch (const platform::FatalError&) {
+  } catch (const pc::FatalError&) {
     return 0;
   }
   // The table holds the file's first bytes and zeros after a short file.

@@ -25,15 +25,15 @@
 #include "fuzz/scratch_dir.h"
 #include "game/program.h"
 #include "game/run.h"
-#include "platform/hardware.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/hardware.h"
+#include "pc/pc.h"
 #include "tools/replay/script.h"
 #include "tools/replay/script_driver.h"
 
 namespace {
 
-constexpr uint64_t kRunLimitCounts = uint64_t{3} * 60 * platform::kTimer_hz;
+constexpr uint64_t kRunLimitCounts = uint64_t{3} * 60 * pc::kTimer_hz;
 
 class NullBuffer : public std::streambuf {
  protected:
@@ -83,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   static NullBuffer null_buffer;
   static std::ostream null_out(&null_buffer);
-  platform::headless::HeadlessHost host(parsed.script.start_hundredths);
+  hosts::headless::HeadlessHost host(parsed.script.start_hundredths);
   host.set_time_limit_counts(kRunLimitCounts);
-  platform::Pc pc(host, DataForRun(text));
+  pc::Pc pc(host, DataForRun(text));
   auto run = std::make_unique<game::Run>(pc);
   replay::ScriptDriver driver(std::move(parsed.script), *run, "fuzz", null_out, null_out);
   host.set_driver(&driver);

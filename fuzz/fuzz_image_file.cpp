@@ -15,9 +15,9 @@
 #include "fuzz/input.h"
 #include "fuzz/scratch_dir.h"
 #include "gfx/image_file.h"
-#include "platform/fatal_error.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/fatal_error.h"
+#include "pc/pc.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ Block BlockOf(std::span<const uint8_t> file) {
   return {(data[0] | (data[1] << 8)) / 8, data[2] | (data[3] << 8), data.subspan(4)};
 }
 
-platform::Screen::Pixels Pattern() {
-  platform::Screen::Pixels pixels{};
+pc::Screen::Pixels Pattern() {
+  pc::Screen::Pixels pixels{};
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + i / 320);
   return pixels;
 }
@@ -81,13 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int16_t buffer_size = BufferSize((flags >> 2) & 3, size_word, file);
   kwad_fuzz::WriteScratchFile(kName, file);
 
-  static const platform::Screen::Pixels kBefore = Pattern();
-  platform::headless::HeadlessHost host;
-  platform::Pc pc(host, kwad_fuzz::ScratchDir());
+  static const pc::Screen::Pixels kBefore = Pattern();
+  hosts::headless::HeadlessHost host;
+  pc::Pc pc(host, kwad_fuzz::ScratchDir());
   pc.screen.WritablePixels() = kBefore;
   try {
     gfx::DrawImageFile(pc, kName, x, y, buffer_size, mode);
-  } catch (const platform::FatalError&) {
+  } catch (const pc::FatalError&) {
     KWAD_FUZZ_CHECK(pc.screen.pixels() == kBefore, "a failing draw changed the screen");
     return 0;
   }

@@ -16,7 +16,7 @@ inline constexpr int16_t kReadMouse = 3;
 // call routine (build 1).
 inline void CallMouse(Run& run, int16_t function, int16_t build = 0) {
   run.mouse_function = function;
-  platform::MouseState& m = run.mouse_state;
+  pc::MouseState& m = run.mouse_state;
   run.pc.MouseCall(run.mouse_function, m.bx, m.cx, m.dx, m.left, m.right, build);
 }
 

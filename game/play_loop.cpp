@@ -12,7 +12,7 @@ constexpr float kClickToneTicks = 1;
 }  // namespace
 
 Stage PlayLoop(Run& run) {
-  platform::Pc& pc = run.pc;
+  pc::Pc& pc = run.pc;
   CallMouse(run, kShowPointer);
   for (;;) {
     CallMouse(run, kReadMouse);

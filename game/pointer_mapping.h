@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/mouse_driver.h"
+#include "pc/mouse_driver.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ constexpr int DriverYFromPointer(int y) {
 }
 
 // Moves the mouse to where the play loop reads the pointer (x, y).
-inline void PointMouseAt(platform::MouseDriver& mouse, int x, int y) {
+inline void PointMouseAt(pc::MouseDriver& mouse, int x, int y) {
   mouse.MoveTo(DriverXFromPointer(x), DriverYFromPointer(y));
 }
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "game/machine.h"
-#include "platform/fatal_error.h"
+#include "pc/fatal_error.h"
 
 namespace game {
 
-int RunProgram(platform::Pc& pc) {
+int RunProgram(pc::Pc& pc) {
   // The run's tables are large; they live on the heap, not the stack.
   auto run = std::make_unique<Run>(pc);
   return RunProgram(*run);
@@ -16,7 +16,7 @@ int RunProgram(platform::Pc& pc) {
 int RunProgram(Run& run) {
   try {
     Play(run);
-  } catch (const platform::FatalError& error) {
+  } catch (const pc::FatalError& error) {
     return run.pc.ReportFatal(error);
   }
   run.pc.LeaveDisplayMode();

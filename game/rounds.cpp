@@ -5,7 +5,7 @@
 #include "game/screens.h"
 #include "game/stages.h"
 #include "gfx/font.h"
-#include "platform/number_text.h"
+#include "pc/number_text.h"
 
 namespace game {
 namespace {
@@ -59,7 +59,7 @@ Stage GameOver(Run& run) {
   run.pc.screen.Clear();
   DrawBanner(run, kGameOverText, 112, 84, 40, 1);
   run.pc.WaitSeconds(1);
-  DrawBanner(run, "Score:" + platform::NumberText(run.score), 121, 104, 15, 0);
+  DrawBanner(run, "Score:" + pc::NumberText(run.score), 121, 104, 15, 0);
   run.pc.WaitSeconds(5);
   run.round_phase = kNormalBoard;
   return Stage::NewGame;

@@ -13,8 +13,8 @@
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "gfx/regions.h"
-#include "platform/mouse_driver.h"
-#include "platform/pc.h"
+#include "pc/mouse_driver.h"
+#include "pc/pc.h"
 
 namespace game {
 
@@ -23,11 +23,11 @@ inline constexpr int16_t kNormalBoard = 1;
 inline constexpr int16_t kBonusBoard = 2;
 
 struct Run {
-  explicit Run(platform::Pc& pc_in) : pc(pc_in) {}
+  explicit Run(pc::Pc& pc_in) : pc(pc_in) {}
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  platform::Pc& pc;
+  pc::Pc& pc;
 
   board::Board board;
   board::GroupList group_list;
@@ -53,7 +53,7 @@ struct Run {
   // The registers of the last MouseCall; the function number travels in its
   // own variable and the driver's AX comes back into it.
   int16_t mouse_function = 0;
-  platform::MouseState mouse_state;
+  pc::MouseState mouse_state;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "game/cell_geometry.h"
 #include "gfx/image_file.h"
 #include "gfx/regions.h"
-#include "platform/number_text.h"
+#include "pc/number_text.h"
 
 namespace game {
 namespace {
@@ -32,12 +32,12 @@ void DrawCommandButton(Run& run, const ButtonPlace& place) {
 }  // namespace
 
 std::string TitleBarText(double high_score) {
-  return std::string(kTitleText) + platform::NumberText(high_score);
+  return std::string(kTitleText) + pc::NumberText(high_score);
 }
 
 std::string StatusBarText(double score, double last_gain, int16_t last_group_size) {
-  return "score:" + platform::NumberText(score) + "   +" + platform::NumberText(last_gain) +
-         "        Blocks:" + platform::NumberText(static_cast<int>(last_group_size));
+  return "score:" + pc::NumberText(score) + "   +" + pc::NumberText(last_gain) +
+         "        Blocks:" + pc::NumberText(static_cast<int>(last_group_size));
 }
 
 std::string_view CellPicture(board::CellColour colour) {
@@ -83,7 +83,7 @@ void HighlightCell(Run& run, int column, int row) {
                   gfx::kStyleOutline, kLabelColour, 0, kDrawOnly);
 }
 
-board::CellColour RollColour(platform::Pc& pc) {
+board::CellColour RollColour(pc::Pc& pc) {
   pc.random.Reseed(pc.TimeOfDay());
   return board::RollColour(pc.random.NextRandom());
 }

@@ -55,6 +55,6 @@ void HighlightCell(Run& run, int column, int row);
 // A new block's colour: the random source is reseeded from the clock before
 // every draw, so the colours follow the clock readings. The draw itself is
 // mapped to a colour by board::RollColour.
-board::CellColour RollColour(platform::Pc& pc);
+board::CellColour RollColour(pc::Pc& pc);
 
 }  // namespace game

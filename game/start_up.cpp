@@ -14,7 +14,7 @@
 namespace game {
 
 Stage StartUp(Run& run) {
-  platform::Pc& pc = run.pc;
+  pc::Pc& pc = run.pc;
   // The 320 x 200 mode comes up black; the run's tables exist with the run.
   pc.screen.Clear();
   gfx::LoadFont(pc, run.font_table);

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/image_block.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "pc/image_block.h"
+#include "pc/keyboard.h"
+#include "pc/screen.h"
 
 namespace gfx {
 
@@ -33,12 +33,12 @@ namespace gfx {
 
 namespace {
 
-constexpr char kEsc = platform::keys::kEsc.ascii;
-constexpr char kBackspace = platform::keys::kBackspace.ascii;
-constexpr char kTab = platform::keys::kTab.ascii;
-constexpr char kEnter = platform::keys::kEnter.ascii;
-constexpr char kScanLeft = platform::keys::kLeft.scan;
-constexpr char kScanRight = platform::keys::kRight.scan;
+constexpr char kEsc = pc::keys::kEsc.ascii;
+constexpr char kBackspace = pc::keys::kBackspace.ascii;
+constexpr char kTab = pc::keys::kTab.ascii;
+constexpr char kEnter = pc::keys::kEnter.ascii;
+constexpr char kScanLeft = pc::keys::kLeft.scan;
+constexpr char kScanRight = pc::keys::kRight.scan;
 
 constexpr std::size_t kRightPartMax = 50;
 constexpr int kCellPx = 5;
@@ -48,7 +48,7 @@ constexpr int kCursorWidth = 6;
 constexpr int kCursorHeight = 8;
 constexpr std::size_t kStripWords = 1001;
 
-static_assert(platform::kBlockHeaderBytes + (kCellPx * kRightPartMax + 6) * kStripRows <=
+static_assert(pc::kBlockHeaderBytes + (kCellPx * kRightPartMax + 6) * kStripRows <=
               2 * kStripWords);
 
 // The text from 1-based position p on, at most 50 characters, trailing
@@ -63,12 +63,12 @@ std::string RightPart(const std::string& text, std::size_t p) {
 
 class Field {
  public:
-  Field(platform::Pc& pc, const FontTable& font, const CursorSprite& cursor, int y, int16_t colour)
+  Field(pc::Pc& pc, const FontTable& font, const CursorSprite& cursor, int y, int16_t colour)
       : screen_(pc.screen), font_(font), cursor_(cursor), y_(y), colour_(colour) {}
 
   void ToggleCursor(int cx) {
     screen_.Copy(cx, y_ + kCursorTopOffset, std::span<const uint8_t>(cursor_.block),
-                 platform::CopyAction::kXor);
+                 pc::CopyAction::kXor);
   }
 
   // Moves the glyphs of the n characters from column cx on by d (+5 or -5).
@@ -76,8 +76,8 @@ class Field {
     const int span_px = kCellPx * static_cast<int>(n);
     const int bottom = y_ + kStripRows - 1;
     screen_.Grab(cx, y_, cx + span_px + (d > 0 ? 5 : 4), bottom, strip_);
-    screen_.Line(cx, y_, cx + span_px + 5, bottom, 0, platform::LineKind::kFilledBox);
-    screen_.Copy(cx + d, y_, std::span<const uint8_t>(strip_), platform::CopyAction::kCopy);
+    screen_.Line(cx, y_, cx + span_px + 5, bottom, 0, pc::LineKind::kFilledBox);
+    screen_.Copy(cx + d, y_, std::span<const uint8_t>(strip_), pc::CopyAction::kCopy);
   }
 
   // Draws one text at column cx; returns the column after it.
@@ -91,25 +91,25 @@ class Field {
   void ClearCursorPlace(int cx) {
     ToggleCursor(cx);
     screen_.Line(cx, y_ + kStripRows, cx + kCursorWidth - 1,
-                 y_ + kCursorTopOffset + kCursorHeight - 1, 0, platform::LineKind::kFilledBox);
+                 y_ + kCursorTopOffset + kCursorHeight - 1, 0, pc::LineKind::kFilledBox);
   }
 
  private:
-  platform::Screen& screen_;
+  pc::Screen& screen_;
   const FontTable& font_;
   const CursorSprite& cursor_;
   int y_;
   int16_t colour_;
-  platform::BlockStore strip_ = platform::MakeBlockStore(kStripWords);
+  pc::BlockStore strip_ = pc::MakeBlockStore(kStripWords);
 };
 
 }  // namespace
 
-void CutCursorSprite(const platform::Screen& screen, CursorSprite& cursor) {
+void CutCursorSprite(const pc::Screen& screen, CursorSprite& cursor) {
   screen.Grab(0, 0, kCursorWidth - 1, kCursorHeight - 1, cursor.block);
 }
 
-std::string EditLine(platform::Pc& pc, const FontTable& font, const CursorSprite& cursor, int16_t x,
+std::string EditLine(pc::Pc& pc, const FontTable& font, const CursorSprite& cursor, int16_t x,
                      int16_t y, int16_t width, int16_t colour) {
   Field field(pc, font, cursor, y, colour);
   const int max_chars = static_cast<int>(width) - 1;

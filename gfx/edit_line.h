@@ -6,22 +6,22 @@
 #include <string>
 
 #include "gfx/font.h"
-#include "platform/image_block.h"
-#include "platform/pc.h"
+#include "pc/image_block.h"
+#include "pc/pc.h"
 
 namespace gfx {
 
 // The 6 x 8 cursor, cut from "CURSOR.img" at start-up.
 struct CursorSprite {
-  platform::BlockStore block = platform::MakeBlockStore(101);
+  pc::BlockStore block = pc::MakeBlockStore(101);
 };
 
 // Copies the cursor from the screen, where "CURSOR.img" was drawn at (0, 0).
-void CutCursorSprite(const platform::Screen& screen, CursorSprite& cursor);
+void CutCursorSprite(const pc::Screen& screen, CursorSprite& cursor);
 
 // Returns the text typed (at most width - 1 characters) after Enter or Tab,
 // the empty text after Esc (or when the run is closing).
-std::string EditLine(platform::Pc& pc, const FontTable& font, const CursorSprite& cursor, int16_t x,
+std::string EditLine(pc::Pc& pc, const FontTable& font, const CursorSprite& cursor, int16_t x,
                      int16_t y, int16_t width, int16_t colour);
 
 }  // namespace gfx

@@ -5,19 +5,19 @@
 #include <span>
 #include <string>
 
-#include "platform/fatal_error.h"
-#include "platform/files.h"
+#include "pc/fatal_error.h"
+#include "pc/files.h"
 
 namespace gfx {
 
 namespace {
 
-using platform::ErrorCode;
-using platform::FaultSite;
-using platform::OpenMode;
-using platform::OpenStatus;
+using pc::ErrorCode;
+using pc::FaultSite;
+using pc::OpenMode;
+using pc::OpenStatus;
 
-[[noreturn]] void FailOpen(const platform::OpenResult& opened) {
+[[noreturn]] void FailOpen(const pc::OpenResult& opened) {
   ErrorCode code = ErrorCode::kPathFileAccessError;
   switch (opened.status) {
     case OpenStatus::kPathNotFound:
@@ -32,12 +32,12 @@ using platform::OpenStatus;
     default:
       break;
   }
-  platform::FailOnFile(code, FaultSite::kLoadFont, kFontFileName, opened.os_error);
+  pc::FailOnFile(code, FaultSite::kLoadFont, kFontFileName, opened.os_error);
 }
 
 // Files::Open refuses a directory (EISDIR) and anything else that is not a
 // regular file (EINVAL) for what the file is, which no other mode changes.
-bool RefusedForWhatItIs(const platform::OpenResult& opened) {
+bool RefusedForWhatItIs(const pc::OpenResult& opened) {
   return opened.status == OpenStatus::kDenied &&
          (opened.os_error == EISDIR || opened.os_error == EINVAL);
 }
@@ -48,8 +48,8 @@ bool RefusedForWhatItIs(const platform::OpenResult& opened) {
 // was refused, the true reason of that failure (the read's own, EBADF, says
 // nothing of the file). A FIFO or a device is refused at once: a write-only
 // try would only say what a FIFO without a reader says (ENXIO).
-platform::OpenResult OpenFontFile(const platform::Files& files, int& refused_error) {
-  platform::OpenResult opened = files.Open(kFontFileName, OpenMode::kReadWrite);
+pc::OpenResult OpenFontFile(const pc::Files& files, int& refused_error) {
+  pc::OpenResult opened = files.Open(kFontFileName, OpenMode::kReadWrite);
   refused_error = 0;
   if (opened.status == OpenStatus::kDenied && !RefusedForWhatItIs(opened)) {
     refused_error = opened.os_error;
@@ -64,9 +64,9 @@ platform::OpenResult OpenFontFile(const platform::Files& files, int& refused_err
 
 }  // namespace
 
-void LoadFont(platform::Pc& pc, FontTable& font) {
+void LoadFont(pc::Pc& pc, FontTable& font) {
   int refused_error = 0;
-  platform::OpenResult opened = OpenFontFile(pc.files, refused_error);
+  pc::OpenResult opened = OpenFontFile(pc.files, refused_error);
   if (opened.status != OpenStatus::kOk) FailOpen(opened);
 
   // A short file fills only the start, and is no failure; bytes after the
@@ -79,13 +79,13 @@ void LoadFont(platform::Pc& pc, FontTable& font) {
     font.fill(0);
     const auto detail = static_cast<uint16_t>(os_error);
     const int reason_error = os_error == EBADF && refused_error != 0 ? refused_error : os_error;
-    throw platform::FatalError(ErrorCode::kPathFileAccessError, FaultSite::kLoadFont, detail,
-                               std::string(kFontFileName), platform::FileErrorText(reason_error));
+    throw pc::FatalError(ErrorCode::kPathFileAccessError, FaultSite::kLoadFont, detail,
+                         std::string(kFontFileName), pc::FileErrorText(reason_error));
   }
   opened.file.Close();
 }
 
-void DrawText(platform::Screen& screen, const FontTable& font, std::string_view text, int16_t& x,
+void DrawText(pc::Screen& screen, const FontTable& font, std::string_view text, int16_t& x,
               int16_t y, int16_t colour, int16_t /*fifth: unused*/, int16_t scale) {
   const int advance_px = 5 + 5 * static_cast<int>(scale);
   for (const char ch : text) {
@@ -98,7 +98,7 @@ void DrawText(platform::Screen& screen, const FontTable& font, std::string_view 
         } else if (scale == 1) {
           const int left = x + 2 * c;
           const int top = y + 2 * r;
-          screen.Line(left, top, left + 1, top + 1, colour, platform::LineKind::kFilledBox);
+          screen.Line(left, top, left + 1, top + 1, colour, pc::LineKind::kFilledBox);
         }
       }
     }

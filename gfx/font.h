@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pc.h"
-#include "platform/screen.h"
+#include "pc/pc.h"
+#include "pc/screen.h"
 
 namespace gfx {
 
@@ -21,11 +21,11 @@ using FontTable = std::array<uint8_t, kFontBytes>;
 
 // Fills the table from "system1.fnt": opened read-write, else write-only,
 // else read-only, else created empty. A short file leaves the rest 0.
-void LoadFont(platform::Pc& pc, FontTable& font);
+void LoadFont(pc::Pc& pc, FontTable& font);
 
 // Draws only the ink of each glyph; scale 0 normal, 1 double, other values
 // draw nothing. `x` is advanced by 5 + 5 x scale per character.
-void DrawText(platform::Screen& screen, const FontTable& font, std::string_view text, int16_t& x,
+void DrawText(pc::Screen& screen, const FontTable& font, std::string_view text, int16_t& x,
               int16_t y, int16_t colour, int16_t fifth, int16_t scale);
 
 }  // namespace gfx

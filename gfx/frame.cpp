@@ -11,8 +11,8 @@ constexpr int16_t kTitleColour = 15;
 // The window's title passes 1 as DrawText's unused fifth argument.
 constexpr int16_t kTitleFifth = 1;
 
-void Put(platform::Screen& screen, int x, int y, const platform::BlockStore& piece) {
-  screen.Copy(x, y, std::span<const uint8_t>(piece), platform::CopyAction::kCopy);
+void Put(pc::Screen& screen, int x, int y, const pc::BlockStore& piece) {
+  screen.Copy(x, y, std::span<const uint8_t>(piece), pc::CopyAction::kCopy);
 }
 
 int16_t Wrap16(int value) {
@@ -21,7 +21,7 @@ int16_t Wrap16(int value) {
 
 }  // namespace
 
-void CutFrameSprites(const platform::Screen& screen, FrameSprites& sprites) {
+void CutFrameSprites(const pc::Screen& screen, FrameSprites& sprites) {
   screen.Grab(0, 0, 8, 15, sprites.top_left);
   screen.Grab(9, 0, 9, 15, sprites.top);
   screen.Grab(30, 0, 38, 15, sprites.top_right);
@@ -34,7 +34,7 @@ void CutFrameSprites(const platform::Screen& screen, FrameSprites& sprites) {
 
 void DrawFrame(Canvas canvas, const FrameSprites& sprites, int16_t x, int16_t y, int16_t w,
                int16_t h, std::string_view title, int16_t frame) {
-  platform::Screen& screen = canvas.screen;
+  pc::Screen& screen = canvas.screen;
   if (frame == 1) {
     const int right_x = x + w + 1;
     const int bottom_y = y + h + 1;
@@ -56,7 +56,7 @@ void DrawFrame(Canvas canvas, const FrameSprites& sprites, int16_t x, int16_t y,
 
     int16_t shadow_x = Wrap16(x + 2);
     DrawText(screen, canvas.font, title, shadow_x, Wrap16(y + 2), kShadowColour, kTitleFifth, 0);
-    screen.Line(x + 6, y + 13, x + w + 3, y + h + 8, 0, platform::LineKind::kFilledBox);
+    screen.Line(x + 6, y + 13, x + w + 3, y + h + 8, 0, pc::LineKind::kFilledBox);
   }
   int16_t title_x = Wrap16(x + 3);
   DrawText(screen, canvas.font, title, title_x, Wrap16(y + 1), kTitleColour, kTitleFifth, 0);

@@ -6,25 +6,25 @@
 #include <string_view>
 
 #include "gfx/regions.h"
-#include "platform/image_block.h"
-#include "platform/screen.h"
+#include "pc/image_block.h"
+#include "pc/screen.h"
 
 namespace gfx {
 
 struct FrameSprites {
-  platform::BlockStore top_left = platform::MakeBlockStore(111);
-  platform::BlockStore top = platform::MakeBlockStore(16);
-  platform::BlockStore top_right = platform::MakeBlockStore(111);
-  platform::BlockStore left = platform::MakeBlockStore(11);
-  platform::BlockStore right = platform::MakeBlockStore(11);
-  platform::BlockStore bottom_left = platform::MakeBlockStore(101);
-  platform::BlockStore bottom = platform::MakeBlockStore(11);
-  platform::BlockStore bottom_right = platform::MakeBlockStore(101);
+  pc::BlockStore top_left = pc::MakeBlockStore(111);
+  pc::BlockStore top = pc::MakeBlockStore(16);
+  pc::BlockStore top_right = pc::MakeBlockStore(111);
+  pc::BlockStore left = pc::MakeBlockStore(11);
+  pc::BlockStore right = pc::MakeBlockStore(11);
+  pc::BlockStore bottom_left = pc::MakeBlockStore(101);
+  pc::BlockStore bottom = pc::MakeBlockStore(11);
+  pc::BlockStore bottom_right = pc::MakeBlockStore(101);
 };
 
 // Copies the eight pieces from the screen (where "window.img" was drawn at
 // (0, 0)) in their order.
-void CutFrameSprites(const platform::Screen& screen, FrameSprites& sprites);
+void CutFrameSprites(const pc::Screen& screen, FrameSprites& sprites);
 
 // frame 1: pieces, shadow title in colour 120, client area; always the white
 // title at (x + 3, y + 1).

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fatal_error.h"
-#include "platform/files.h"
-#include "platform/image_block.h"
+#include "pc/fatal_error.h"
+#include "pc/files.h"
+#include "pc/image_block.h"
 
 namespace gfx {
 
@@ -39,13 +39,13 @@ namespace gfx {
 
 namespace {
 
-using platform::ErrorCode;
-using platform::FaultSite;
-using platform::OpenStatus;
+using pc::ErrorCode;
+using pc::FaultSite;
+using pc::OpenStatus;
 
 constexpr std::size_t kLengthOffset = 5;
 
-[[noreturn]] void FailOpen(std::string_view name, const platform::OpenResult& opened) {
+[[noreturn]] void FailOpen(std::string_view name, const pc::OpenResult& opened) {
   ErrorCode code = ErrorCode::kFileNotFound;
   switch (opened.status) {
     case OpenStatus::kBadName:
@@ -63,60 +63,60 @@ constexpr std::size_t kLengthOffset = 5;
     default:
       break;
   }
-  platform::FailOnFile(code, FaultSite::kDrawImageFile, name, opened.os_error);
+  pc::FailOnFile(code, FaultSite::kDrawImageFile, name, opened.os_error);
 }
 
 // Reads exactly out.size() bytes, or closes the file and fails with 54.
 // `before` bytes were read already; a read stops short only at the end of the
 // file, so a short one tells the file's size.
-void ReadExactly(std::string_view name, platform::File& file, std::span<uint8_t> out,
+void ReadExactly(std::string_view name, pc::File& file, std::span<uint8_t> out,
                  std::size_t before) {
   const std::optional<std::size_t> got = file.Read(out);
   if (got && *got == out.size()) return;
   const int os_error = got ? 0 : file.last_error();
   file.Close();
   if (!got) {
-    platform::FailOnFile(ErrorCode::kBadFileMode, FaultSite::kDrawImageFile, name, os_error);
+    pc::FailOnFile(ErrorCode::kBadFileMode, FaultSite::kDrawImageFile, name, os_error);
   }
-  platform::FailOnFileContents(ErrorCode::kBadFileMode, FaultSite::kDrawImageFile, name,
-                               "file too short (" + std::to_string(before + *got) + " bytes, " +
-                                   std::to_string(before + out.size()) + " needed)");
+  pc::FailOnFileContents(ErrorCode::kBadFileMode, FaultSite::kDrawImageFile, name,
+                         "file too short (" + std::to_string(before + *got) + " bytes, " +
+                             std::to_string(before + out.size()) + " needed)");
 }
 
 }  // namespace
 
-void DrawImageFile(platform::Pc& pc, std::string_view name, int16_t x, int16_t y, int16_t size,
+void DrawImageFile(pc::Pc& pc, std::string_view name, int16_t x, int16_t y, int16_t size,
                    int16_t mode) {
-  if (size < 0) platform::Fail(ErrorCode::kSubscriptOutOfRange, FaultSite::kDrawImageFile);
+  if (size < 0) pc::Fail(ErrorCode::kSubscriptOutOfRange, FaultSite::kDrawImageFile);
   const std::size_t buffer_bytes = 4 * (static_cast<std::size_t>(size) + 1);
   std::vector<uint8_t> buffer;
   try {
     buffer.resize(buffer_bytes);
   } catch (const std::bad_alloc&) {
-    platform::Fail(ErrorCode::kOutOfMemory, FaultSite::kDrawImageFile);
+    pc::Fail(ErrorCode::kOutOfMemory, FaultSite::kDrawImageFile);
   }
 
-  platform::OpenResult opened = pc.files.Open(name, platform::OpenMode::kRead);
+  pc::OpenResult opened = pc.files.Open(name, pc::OpenMode::kRead);
   if (opened.status != OpenStatus::kOk) FailOpen(name, opened);
-  platform::File& file = opened.file;
+  pc::File& file = opened.file;
 
   std::array<uint8_t, kImageHeaderBytes> header{};
   ReadExactly(name, file, header, 0);
-  const std::size_t data_bytes = platform::ReadWord(header, kLengthOffset);
+  const std::size_t data_bytes = pc::ReadWord(header, kLengthOffset);
   if (data_bytes > buffer.size()) {
     file.Close();
-    platform::FailOnFileContents(ErrorCode::kSubscriptOutOfRange, FaultSite::kDrawImageFile, name,
-                                 "picture data too large (" + std::to_string(data_bytes) +
-                                     " bytes, room for " + std::to_string(buffer.size()) + ")");
+    pc::FailOnFileContents(ErrorCode::kSubscriptOutOfRange, FaultSite::kDrawImageFile, name,
+                           "picture data too large (" + std::to_string(data_bytes) +
+                               " bytes, room for " + std::to_string(buffer.size()) + ")");
   }
   const std::span<uint8_t> data(buffer.data(), data_bytes);
   ReadExactly(name, file, data, header.size());
   file.Close();
 
   if (mode == 0) {
-    pc.screen.Copy(x, y, data, platform::CopyAction::kCopy);
+    pc.screen.Copy(x, y, data, pc::CopyAction::kCopy);
   } else if (mode == 1) {
-    pc.screen.Copy(x, y, data, platform::CopyAction::kXor);
+    pc.screen.Copy(x, y, data, pc::CopyAction::kXor);
   }
 }
 

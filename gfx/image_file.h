@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace gfx {
 
@@ -22,7 +22,7 @@ inline constexpr int kImageHeaderBytes = 7;
 // mode 0 copies, 1 combines by exclusive or, any other value loads the file
 // and draws nothing. `size` is the highest element of a buffer of
 // 4 x (size + 1) bytes that the data must fit.
-void DrawImageFile(platform::Pc& pc, std::string_view name, int16_t x, int16_t y, int16_t size,
+void DrawImageFile(pc::Pc& pc, std::string_view name, int16_t x, int16_t y, int16_t size,
                    int16_t mode);
 
 }  // namespace gfx

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/fatal_error.h"
+#include "pc/fatal_error.h"
 
 namespace gfx {
 
@@ -20,7 +20,7 @@ void RegionTable::Register(int16_t x, int16_t y, int16_t w, int16_t h, std::stri
   // registration leaves the count at 301 and writes nothing.
   ++count;
   if (count < 0 || count > kLast) {
-    platform::Fail(platform::ErrorCode::kSubscriptOutOfRange, platform::FaultSite::kDrawButton);
+    pc::Fail(pc::ErrorCode::kSubscriptOutOfRange, pc::FaultSite::kDrawButton);
   }
   left[count] = x;
   top[count] = y;
@@ -55,8 +55,7 @@ void DrawButton(Canvas canvas, RegionTable& regions, int16_t x, int16_t y, int16
   int16_t label_x = 0;
   switch (style) {
     case kStyleOutline:
-      canvas.screen.Line(x, y, right, bottom, platform::kDefaultForeground,
-                         platform::LineKind::kBox);
+      canvas.screen.Line(x, y, right, bottom, pc::kDefaultForeground, pc::LineKind::kBox);
       label_x = LabelX(x, 3);
       break;
     case kStyleLabelOnly:
@@ -65,8 +64,8 @@ void DrawButton(Canvas canvas, RegionTable& regions, int16_t x, int16_t y, int16
     case kStyleRegionOnly:
       return;
     default:
-      canvas.screen.Line(x, y, right, bottom, style, platform::LineKind::kFilledBox);
-      canvas.screen.Line(x, y, right, bottom, 0, platform::LineKind::kBox);
+      canvas.screen.Line(x, y, right, bottom, style, pc::LineKind::kFilledBox);
+      canvas.screen.Line(x, y, right, bottom, 0, pc::LineKind::kBox);
       label_x = LabelX(x, 3);
       break;
   }

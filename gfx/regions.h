@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "gfx/font.h"
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace gfx {
 
@@ -49,7 +49,7 @@ struct RegionTable {
 
 // Where widgets draw: the screen and the font.
 struct Canvas {
-  platform::Screen& screen;
+  pc::Screen& screen;
   const FontTable& font;
 };
 

@@ -15,7 +15,7 @@ import gzip
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'hosts', 'web'))
 from check_page import board_shown, chromium_page, serving  # noqa: E402
 
 IDLE_S, MOTION_S, MOTION_HZ = 5.0, 5.0, 90

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/mouse_driver.h"
-#include "platform/pointer.h"
-#include "platform/screen.h"
+#include "pc/mouse_driver.h"
+#include "pc/pointer.h"
+#include "pc/screen.h"
 #include "tests/support/files.h"
 #include "tests/support/indexed_png.h"
 #include "tests/support/temp_dir.h"
@@ -97,7 +97,7 @@ TEST_F(DataPreviewTest, BoardIsTheReplaysFirstBoardWithItsLargestGroupOutlined) 
   const std::pair<int, int> group[] = {{1, 2},  {3, 2}, {5, 2}, {6, 2}, {1, 3}, {2, 3},
                                        {3, 3},  {4, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3},
                                        {10, 3}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {9, 4}};
-  platform::Screen expected;
+  pc::Screen expected;
   const IndexedPng golden = ReadIndexedPng(kFirstBoardGolden);
   ASSERT_EQ(golden.indices.size(), expected.pixels().size());
   std::copy(golden.indices.begin(), golden.indices.end(), expected.WritablePixels().begin());
@@ -106,16 +106,16 @@ TEST_F(DataPreviewTest, BoardIsTheReplaysFirstBoardWithItsLargestGroupOutlined) 
   for (const auto& [column, row] : group) {
     const int x = 20 * (column - 1) + 1;
     const int y = 18 * (row - 1) + 12;
-    expected.Line(x, y, x + 18, y + 16, 15, platform::LineKind::kBox);
+    expected.Line(x, y, x + 18, y + 16, 15, pc::LineKind::kBox);
   }
 
   // Where the golden shows the arrow, the board cannot be seen.
-  platform::Screen grey;
-  grey.Line(0, 0, 319, 199, 7, platform::LineKind::kFilledBox);
-  platform::MouseDriver mouse;
+  pc::Screen grey;
+  grey.Line(0, 0, 319, 199, 7, pc::LineKind::kFilledBox);
+  pc::MouseDriver mouse;
   int16_t ax = 1, bx = 0, cx = 0, dx = 0;  // function 1: show the pointer
   mouse.Interrupt(ax, bx, cx, dx);
-  const platform::Screen::Pixels arrow = platform::ComposeDisplay(grey, mouse);
+  const pc::Screen::Pixels arrow = pc::ComposeDisplay(grey, mouse);
 
   const IndexedPng board = ReadIndexedPng(*at_1_ / "board.png");
   ASSERT_EQ(board.indices.size(), expected.pixels().size());

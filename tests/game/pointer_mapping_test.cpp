@@ -7,14 +7,14 @@
 
 #include <utility>
 
-#include "platform/hardware.h"
-#include "platform/mouse_driver.h"
+#include "pc/hardware.h"
+#include "pc/mouse_driver.h"
 
 namespace game {
 namespace {
 
 // The pointer the play loop reads when the driver stands at (x, y).
-std::pair<int, int> PointerAt(platform::MouseDriver& driver, int x, int y) {
+std::pair<int, int> PointerAt(pc::MouseDriver& driver, int x, int y) {
   driver.MoveTo(x, y);
   int16_t ax = 3, bx = 0, cx = 0, dx = 0;
   driver.Interrupt(ax, bx, cx, dx);
@@ -42,9 +42,9 @@ TEST(PointerMappingTest, CornersAndMiddle) {
 }
 
 TEST(PointerMappingTest, EveryPointerComesBackThroughTheDriver) {
-  platform::MouseDriver driver;
-  for (int y = -1; y <= platform::kMouseMaxY - 1; ++y) {
-    for (int x = -1; x <= platform::kMouseMaxX / 2 - 1; ++x) {
+  pc::MouseDriver driver;
+  for (int y = -1; y <= pc::kMouseMaxY - 1; ++y) {
+    for (int x = -1; x <= pc::kMouseMaxX / 2 - 1; ++x) {
       const auto [px, py] = PointerAt(driver, DriverXFromPointer(x), DriverYFromPointer(y));
       ASSERT_EQ(px, x) << x << "," << y;
       ASSERT_EQ(py, y) << x << "," << y;
@@ -53,9 +53,9 @@ TEST(PointerMappingTest, EveryPointerComesBackThroughTheDriver) {
 }
 
 TEST(PointerMappingTest, EveryDriverPositionComesBack) {
-  platform::MouseDriver driver;
-  for (int y = 0; y <= platform::kMouseMaxY; ++y) {
-    for (int x = 0; x <= platform::kMouseMaxX; x += 2) {
+  pc::MouseDriver driver;
+  for (int y = 0; y <= pc::kMouseMaxY; ++y) {
+    for (int x = 0; x <= pc::kMouseMaxX; x += 2) {
       const auto [px, py] = PointerAt(driver, x, y);
       ASSERT_EQ(DriverXFromPointer(px), x) << x << "," << y;
       ASSERT_EQ(DriverYFromPointer(py), y) << x << "," << y;

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "game/machine.h"
-#include "platform/fatal_error.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/fatal_error.h"
+#include "pc/pc.h"
 #include "tools/replay/script.h"
 #include "tools/replay/script_driver.h"
 
@@ -65,8 +65,8 @@ void StepThroughScript(const std::filesystem::path& path, std::set<Edge>& taken)
     return command.kind == replay::Command::Kind::kShot;
   });
 
-  platform::headless::HeadlessHost host(parsed.script.start_hundredths);
-  platform::Pc pc(host, KWAD_DATA_DIR);
+  hosts::headless::HeadlessHost host(parsed.script.start_hundredths);
+  pc::Pc pc(host, KWAD_DATA_DIR);
   auto run = std::make_unique<Run>(pc);  // large tables: on the heap
   std::ostringstream out, err;
   replay::ScriptDriver driver(std::move(parsed.script), *run, path.filename().string(), out, err);
@@ -80,7 +80,7 @@ void StepThroughScript(const std::filesystem::path& path, std::set<Edge>& taken)
       taken.insert({stage, next});
       stage = next;
     }
-  } catch (const platform::FatalError&) {
+  } catch (const pc::FatalError&) {
     ADD_FAILURE() << "a fatal error";
   }
 }

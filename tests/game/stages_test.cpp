@@ -12,15 +12,15 @@
 #include "game/pointer_mapping.h"
 #include "game/program.h"
 #include "game/stages.h"
-#include "platform/image_block.h"
+#include "pc/image_block.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/game_rig.h"
 
 namespace game {
 namespace {
 
-using platform::WaitKind;
-using platform::headless::HeadlessHost;
+using hosts::headless::HeadlessHost;
+using pc::WaitKind;
 using test_support::BoardFromPicture;
 using test_support::FunctionDriver;
 using test_support::GameRig;
@@ -37,8 +37,8 @@ uint8_t CellInkOnScreen(const Run& run, int c, int r) {
   return run.pc.screen.At(CellLeft(c) + 9, CellTop(r) + 8);
 }
 
-uint8_t BlockPixel(const platform::BlockStore& block, int x, int y) {
-  return block[platform::kBlockHeaderBytes + y * platform::BlockWidth(block) + x];
+uint8_t BlockPixel(const pc::BlockStore& block, int x, int y) {
+  return block[pc::kBlockHeaderBytes + y * pc::BlockWidth(block) + x];
 }
 
 std::vector<std::string> Group(const Run& run) {
@@ -60,7 +60,7 @@ int CountEmpty(const Run& run) {
 TEST(StartUpTest, CutsPiecesShowsLogoForSixSecondsAndClears) {
   GameRig rig;
   bool seen_logo = false;
-  FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
+  FunctionDriver driver([&](WaitKind kind, pc::Pc& pc, HeadlessHost&) {
     if (kind != WaitKind::kPauseTick || seen_logo) return;
     seen_logo = true;
     EXPECT_EQ(pc.screen.At(70, 40), test_support::kLogoInk);
@@ -89,9 +89,9 @@ TEST(StartUpTest, CutsPiecesShowsLogoForSixSecondsAndClears) {
   EXPECT_EQ(BlockPixel(f.bottom_left, 0, 0), window(0, 25));
   EXPECT_EQ(BlockPixel(f.bottom, 0, 15), window(9, 40));
   EXPECT_EQ(BlockPixel(f.bottom_right, 8, 15), window(38, 40));
-  const platform::BlockStore& cursor = rig.run.cursor_sprite.block;
-  EXPECT_EQ(platform::BlockWidth(cursor), 6);
-  EXPECT_EQ(platform::BlockHeight(cursor), 8);
+  const pc::BlockStore& cursor = rig.run.cursor_sprite.block;
+  EXPECT_EQ(pc::BlockWidth(cursor), 6);
+  EXPECT_EQ(pc::BlockHeight(cursor), 8);
   EXPECT_EQ(BlockPixel(cursor, 5, 7), 100 + 5 + 6 * 7);
 }
 
@@ -104,10 +104,10 @@ TEST(StartUpTest, KeyCutsTheLogoShortAndMouseButtonsDoNot) {
   for (const Case c : {Case{false, 109}, Case{true, 10}}) {
     GameRig rig;
     int pause_ticks = 0;
-    FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
+    FunctionDriver driver([&](WaitKind kind, pc::Pc& pc, HeadlessHost&) {
       if (kind != WaitKind::kPauseTick) return;
-      pc.mouse.SetButtons(++pause_ticks % 2 ? platform::kLeftButton : 0);
-      if (c.key && pause_ticks == 11) pc.keyboard.Press(platform::keys::kSpace);
+      pc.mouse.SetButtons(++pause_ticks % 2 ? pc::kLeftButton : 0);
+      if (c.key && pause_ticks == 11) pc.keyboard.Press(pc::keys::kSpace);
     });
     rig.host.set_driver(&driver);
     const uint64_t start = rig.ticks();
@@ -352,10 +352,10 @@ TEST(RoundEndTest, BannersPausesAndPhases) {
     rig.run.score = 12500;
     rig.pc.screen.WritablePixels().fill(7);
     int pause_polls = 0;
-    FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
+    FunctionDriver driver([&](WaitKind kind, pc::Pc& pc, HeadlessHost&) {
       if (kind != WaitKind::kPauseTick) return;
       if (std::ranges::count(c.key_polls, ++pause_polls) > 0) {
-        pc.keyboard.Press(platform::keys::Char('x'));
+        pc.keyboard.Press(pc::keys::Char('x'));
       }
     });
     rig.host.set_driver(&driver);
@@ -365,7 +365,7 @@ TEST(RoundEndTest, BannersPausesAndPhases) {
                                             << " after " << pause_polls << " polls";
     EXPECT_EQ(rig.run.round_phase, c.phase_after);
     EXPECT_EQ(rig.run.score, 12500);
-    const platform::Screen& s = rig.pc.screen;
+    const pc::Screen& s = rig.pc.screen;
     if (c.stage == Stage::BonusRound) {
       // "bonus round" at double size over the board: 11 glyphs of 10 x 14.
       EXPECT_EQ(s.At(105, 85), 11);
@@ -393,9 +393,9 @@ struct Poll {
 // `down_buttons` are the buttons a poll marked down holds.
 class PollFeeder {
  public:
-  explicit PollFeeder(std::vector<Poll> polls, uint16_t down_buttons = platform::kLeftButton)
+  explicit PollFeeder(std::vector<Poll> polls, uint16_t down_buttons = pc::kLeftButton)
       : polls_(std::move(polls)), down_buttons_(down_buttons) {}
-  void operator()(WaitKind kind, platform::Pc& pc, HeadlessHost&) {
+  void operator()(WaitKind kind, pc::Pc& pc, HeadlessHost&) {
     if (kind != WaitKind::kRetrace) return;
     if (next_ == polls_.size()) {
       pc.RequestClose();
@@ -464,7 +464,7 @@ TEST(PlayLoopTest, TheRightButtonIsNeverAPress) {
                      {225, 6, false},
                      {11, 21, true},
                      {11, 21, false}},
-                    platform::kRightButton);
+                    pc::kRightButton);
   FunctionDriver driver(std::ref(feeder));
   rig.host.set_driver(&driver);
   EXPECT_EQ(Step(rig.run, Stage::PlayLoop), Stage::Quit) << "polled until the run closed";
@@ -478,7 +478,7 @@ TEST(PlayLoopTest, TheRightButtonIsNeverAPress) {
 TEST(PlayLoopTest, PointerShowsOnlyWhileThePlayLoopPolls) {
   GameRig rig;
   std::vector<bool> shown;
-  FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
+  FunctionDriver driver([&](WaitKind kind, pc::Pc& pc, HeadlessHost&) {
     shown.push_back(pc.mouse.pointer_shown());
     if (kind == WaitKind::kRetrace) pc.RequestClose();
   });
@@ -493,8 +493,8 @@ TEST(PlayLoopTest, PointerShowsOnlyWhileThePlayLoopPolls) {
 TEST(RunProgramTest, MissingCellPictureGivesTheReportAndStatusOne) {
   GameRig rig;
   std::filesystem::remove(rig.dir.path() / "GREEN.img");
-  FunctionDriver driver([&](WaitKind kind, platform::Pc& pc, HeadlessHost&) {
-    if (kind == WaitKind::kFatalKey) pc.keyboard.Press(platform::keys::kEnter);
+  FunctionDriver driver([&](WaitKind kind, pc::Pc& pc, HeadlessHost&) {
+    if (kind == WaitKind::kFatalKey) pc.keyboard.Press(pc::keys::kEnter);
   });
   rig.host.set_driver(&driver);
   EXPECT_EQ(RunProgram(rig.run), 1);

@@ -1,25 +1,24 @@
 #include "gfx/edit_line.h"
 
 #include "gfx_fixture.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace gfx_test {
 namespace {
 
-using platform::Key;
-namespace keys = platform::keys;
+using pc::Key;
+namespace keys = pc::keys;
 
 constexpr int kCursorColour = 7;
 
 // Presses the next key at each keyboard poll, keeping the screen as it was
 // just before; asks the run to close when the keys run out.
-class KeyScript : public platform::headless::Driver {
+class KeyScript : public hosts::headless::Driver {
  public:
   explicit KeyScript(std::vector<Key> keys) : keys_(std::move(keys)) {}
 
-  void AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
-                    platform::headless::HeadlessHost&) override {
-    if (kind != platform::WaitKind::kKeyPoll) return;
+  void AtInputPoint(pc::WaitKind kind, pc::Pc& pc, hosts::headless::HeadlessHost&) override {
+    if (kind != pc::WaitKind::kKeyPoll) return;
     screens_.push_back(pc.screen.pixels());
     if (next_ < keys_.size()) {
       pc.keyboard.Press(keys_[next_++]);
@@ -29,13 +28,13 @@ class KeyScript : public platform::headless::Driver {
   }
 
   // The screen after the first `n` keys were handled.
-  const platform::Screen::Pixels& ScreenAfter(std::size_t n) const { return screens_.at(n); }
+  const pc::Screen::Pixels& ScreenAfter(std::size_t n) const { return screens_.at(n); }
   std::size_t polls() const { return screens_.size(); }
 
  private:
   std::vector<Key> keys_;
   std::size_t next_ = 0;
-  std::vector<platform::Screen::Pixels> screens_;
+  std::vector<pc::Screen::Pixels> screens_;
 };
 
 std::vector<Key> Typed(std::string_view text) {
@@ -52,7 +51,7 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 class EditLineTest : public GfxTest {
  protected:
   EditLineTest() {
-    pc_.screen.Line(0, 0, 5, 7, kCursorColour, platform::LineKind::kFilledBox);
+    pc_.screen.Line(0, 0, 5, 7, kCursorColour, pc::LineKind::kFilledBox);
     gfx::CutCursorSprite(pc_.screen, cursor_);
     pc_.screen.Clear();
   }
@@ -66,8 +65,8 @@ class EditLineTest : public GfxTest {
 
   // The field's rows y .. y + 8 from column 10 on, as art: 'W' glyph ink,
   // 'c' the cursor, 'x' the cursor over ink.
-  static std::vector<std::string> FieldArt(const platform::Screen::Pixels& pixels, int w = 30) {
-    platform::Screen screen;
+  static std::vector<std::string> FieldArt(const pc::Screen::Pixels& pixels, int w = 30) {
+    pc::Screen screen;
     screen.WritablePixels() = pixels;
     return Art(screen, 10, 20, w, 9, {{15, 'W'}, {kCursorColour, 'c'}, {15 ^ kCursorColour, 'x'}});
   }
@@ -167,7 +166,7 @@ TEST_F(EditLineTest, BackspaceInTheMiddleMovesTheRestLeft) {
 TEST_F(EditLineTest, StripsMoveOnlyTheGlyphRows) {
   // A line under the field, at the cursor's lowest row y + 8: the cursor's
   // exclusive or restores it, and moving the text must not carry it along.
-  pc_.screen.Line(10, 28, 60, 28, 15, platform::LineKind::kLine);
+  pc_.screen.Line(10, 28, 60, 28, 15, pc::LineKind::kLine);
   const auto keys = Typed("AB") + std::vector{keys::kLeft} + Typed("C") +
                     std::vector{keys::kLeft, keys::kBackspace, keys::kEnter};
   EXPECT_EQ(Run(keys), "CB");

@@ -15,12 +15,12 @@
 #include "gfx/font.h"
 #include "gfx/image_file.h"
 #include "gfx_fixture.h"
-#include "platform/fatal_error.h"
+#include "pc/fatal_error.h"
 
 namespace gfx_test {
 namespace {
 
-using platform::FatalError;
+using pc::FatalError;
 
 std::optional<FatalError> FatalOf(const std::function<void()>& run) {
   try {
@@ -164,7 +164,7 @@ TEST_F(FileFaultTest, WhatIsInTheWayOfTheFontIsSaidInWords) {
     WithoutHanging([&] {
       const std::optional<FatalError> error = Load();
       ASSERT_TRUE(error);
-      EXPECT_EQ(error->code(), platform::ErrorCode::kPathFileAccessError);
+      EXPECT_EQ(error->code(), pc::ErrorCode::kPathFileAccessError);
       EXPECT_EQ(error->detail(), c.detail);
       EXPECT_EQ(Named(*error), c.named);
     });

@@ -109,7 +109,7 @@ TEST_F(LoadFontTest, AFileLockedByAnotherProgramIsPermissionDenied) {
 }
 
 TEST_F(LoadFontTest, AMissingDirectoryIsPathNotFound) {
-  platform::Pc elsewhere(host_, dir_.path() / "no-such-dir");
+  pc::Pc elsewhere(host_, dir_.path() / "no-such-dir");
   EXPECT_EQ(ErrorOf([&] { LoadFont(elsewhere, font_); }), 76);
 }
 

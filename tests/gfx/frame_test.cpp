@@ -22,16 +22,16 @@ class FrameTest : public GfxTest {
   FrameTest() {
     // A "window.img" whose pieces are plain colours: a piece cut from the
     // wrong rectangle brings in the unused colour or a neighbour's.
-    platform::Screen& s = pc_.screen;
-    s.Line(0, 0, 38, 40, kUnused, platform::LineKind::kFilledBox);
-    s.Line(0, 0, 8, 15, kTopLeft, platform::LineKind::kFilledBox);
-    s.Line(9, 0, 9, 15, kTop, platform::LineKind::kFilledBox);
-    s.Line(30, 0, 38, 15, kTopRight, platform::LineKind::kFilledBox);
-    s.Line(0, 16, 8, 16, kLeft, platform::LineKind::kFilledBox);
-    s.Line(30, 16, 38, 16, kRight, platform::LineKind::kFilledBox);
-    s.Line(0, 25, 8, 40, kBottomLeft, platform::LineKind::kFilledBox);
-    s.Line(9, 25, 9, 40, kBottom, platform::LineKind::kFilledBox);
-    s.Line(30, 25, 38, 40, kBottomRight, platform::LineKind::kFilledBox);
+    pc::Screen& s = pc_.screen;
+    s.Line(0, 0, 38, 40, kUnused, pc::LineKind::kFilledBox);
+    s.Line(0, 0, 8, 15, kTopLeft, pc::LineKind::kFilledBox);
+    s.Line(9, 0, 9, 15, kTop, pc::LineKind::kFilledBox);
+    s.Line(30, 0, 38, 15, kTopRight, pc::LineKind::kFilledBox);
+    s.Line(0, 16, 8, 16, kLeft, pc::LineKind::kFilledBox);
+    s.Line(30, 16, 38, 16, kRight, pc::LineKind::kFilledBox);
+    s.Line(0, 25, 8, 40, kBottomLeft, pc::LineKind::kFilledBox);
+    s.Line(9, 25, 9, 40, kBottom, pc::LineKind::kFilledBox);
+    s.Line(30, 25, 38, 40, kBottomRight, pc::LineKind::kFilledBox);
     gfx::CutFrameSprites(s, sprites_);
     s.WritablePixels().fill(kBackdrop);
   }
@@ -116,7 +116,7 @@ TEST_F(FrameTest, BelowTheSmallestSizesLaterCornersLieOnTop) {
 }
 
 TEST_F(FrameTest, WithoutTheFrameOnlyTheWhiteTitleIsDrawn) {
-  const platform::Screen::Pixels before = pc_.screen.pixels();
+  const pc::Screen::Pixels before = pc_.screen.pixels();
   Draw(20, 30, 10, 17, "A", 0);
   EXPECT_EQ(DiffCount(pc_.screen.pixels(), before), 18);  // the ink of "A"
   EXPECT_EQ(pc_.screen.At(24, 31), 15);                   // row 0, column 1 at (x + 3, y + 1)

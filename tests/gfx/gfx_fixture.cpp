@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/fatal_error.h"
+#include "pc/fatal_error.h"
 
 namespace gfx_test {
 
@@ -75,7 +75,7 @@ void WithoutHanging(const std::function<void()>& body) {
 std::optional<int> ErrorOf(const std::function<void()>& run) {
   try {
     run();
-  } catch (const platform::FatalError& error) {
+  } catch (const pc::FatalError& error) {
     return static_cast<int>(error.code());
   }
   return std::nullopt;
@@ -107,7 +107,7 @@ gfx::FontTable TestFont() {
   return font;
 }
 
-std::vector<std::string> Art(const platform::Screen& screen, int x, int y, int w, int h,
+std::vector<std::string> Art(const pc::Screen& screen, int x, int y, int w, int h,
                              const std::map<int, char>& legend) {
   std::vector<std::string> rows;
   for (int r = y; r < y + h; ++r) {
@@ -122,7 +122,7 @@ std::vector<std::string> Art(const platform::Screen& screen, int x, int y, int w
   return rows;
 }
 
-int DiffCount(const platform::Screen::Pixels& a, const platform::Screen::Pixels& b) {
+int DiffCount(const pc::Screen::Pixels& a, const pc::Screen::Pixels& b) {
   int count = 0;
   for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
   return count;

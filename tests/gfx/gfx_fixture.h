@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "gfx/font.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/pc.h"
 #include "tests/support/files.h"
 #include "tests/support/image_file.h"
 #include "tests/support/temp_dir.h"
@@ -57,11 +57,11 @@ const std::vector<std::string>& GlyphRows(char letter);
 
 // The screen rectangle as rows of characters: '.' for colour 0, the legend's
 // character for the colours it names, '?' for any other.
-std::vector<std::string> Art(const platform::Screen& screen, int x, int y, int w, int h,
+std::vector<std::string> Art(const pc::Screen& screen, int x, int y, int w, int h,
                              const std::map<int, char>& legend);
 
 // Number of pixels that differ between two screens.
-int DiffCount(const platform::Screen::Pixels& a, const platform::Screen::Pixels& b);
+int DiffCount(const pc::Screen::Pixels& a, const pc::Screen::Pixels& b);
 
 // A directory of its own and a PC whose current directory it is.
 class GfxTest : public ::testing::Test {
@@ -72,8 +72,8 @@ class GfxTest : public ::testing::Test {
   void Write(std::string_view name, const Bytes& bytes) const { WriteBytes(PathOf(name), bytes); }
 
   TempDir dir_;
-  platform::headless::HeadlessHost host_;
-  platform::Pc pc_;
+  hosts::headless::HeadlessHost host_;
+  pc::Pc pc_;
 };
 
 }  // namespace gfx_test

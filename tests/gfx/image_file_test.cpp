@@ -52,7 +52,7 @@ TEST_F(ImageFileTest, HeaderFieldsOtherThanLengthAndTrailingBytesPlayNoPart) {
   const Bytes block = PatternBlock(4, 3);
   Write("plain.img", ImageFileBytes(block));
   DrawImageFile(pc_, "plain.img", 20, 30, 400, 0);
-  const platform::Screen::Pixels expected = pc_.screen.pixels();
+  const pc::Screen::Pixels expected = pc_.screen.pixels();
 
   Bytes trailing = ImageFileBytes(block);
   trailing.insert(trailing.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
@@ -80,10 +80,10 @@ TEST_F(ImageFileTest, HeaderFieldsOtherThanLengthAndTrailingBytesPlayNoPart) {
 
 TEST_F(ImageFileTest, ModeOneCombinesAndTwiceRestores) {
   Write("x.img", ImageFileBytes(PatternBlock(5, 4)));
-  for (int i = 0; i < platform::kScreenPixels; ++i) {
+  for (int i = 0; i < pc::kScreenPixels; ++i) {
     pc_.screen.WritablePixels()[i] = static_cast<uint8_t>(i * 31);
   }
-  const platform::Screen::Pixels before = pc_.screen.pixels();
+  const pc::Screen::Pixels before = pc_.screen.pixels();
   DrawImageFile(pc_, "x.img", 100, 50, 400, 1);
   EXPECT_EQ(pc_.screen.At(102, 51), before[51 * 320 + 102] ^ PatternPixel(2, 1));
   EXPECT_EQ(DiffCount(pc_.screen.pixels(), before), 20);

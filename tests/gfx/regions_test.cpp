@@ -93,7 +93,7 @@ TEST_F(DrawButtonTest, The301stRegisteringButtonIsOutOfRange) {
 
 TEST_F(DrawButtonTest, RegionOnlyLeavesTheScreenUntouched) {
   pc_.screen.WritablePixels().fill(9);
-  const platform::Screen::Pixels before = pc_.screen.pixels();
+  const pc::Screen::Pixels before = pc_.screen.pixels();
   DrawButton(canvas_, regions_, 10, 10, 40, 8, "AB", gfx::kStyleRegionOnly, 15, 0, 1);
   EXPECT_EQ(regions_.count, 1);
   EXPECT_EQ(DiffCount(pc_.screen.pixels(), before), 0);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/palette.h"
+#include "pc/palette.h"
 #include "tests/support/files.h"
 #include "tests/support/image_file.h"
 #include "tests/support/odd_files.h"
@@ -108,7 +108,7 @@ std::vector<uint8_t> PackedPalettePngBytes(int width, int height,
 std::vector<png_color> DefaultPalette(int entries) {
   std::vector<png_color> palette;
   for (int i = 0; i < entries; ++i) {
-    const platform::Rgb8 c = platform::ToRgb8(platform::kDefaultPalette[i]);
+    const pc::Rgb8 c = pc::ToRgb8(pc::kDefaultPalette[i]);
     palette.push_back({c.r, c.g, c.b});
   }
   return palette;
@@ -143,7 +143,7 @@ TEST(Imgconv, RoundTripKeepsEveryIndex) {
 
 TEST(Imgconv, NearestColourOnTheWidenedPalette) {
   const struct {
-    platform::Rgb8 colour;
+    pc::Rgb8 colour;
     uint8_t index;
   } cases[] = {
       {{0, 0, 0}, 0},                                // black also at 16 and 248..255: lowest wins
@@ -161,9 +161,9 @@ TEST(Imgconv, NearestColourOnTheWidenedPalette) {
   }
   // Every palette colour maps to the first entry of that colour.
   for (int i = 0; i < 256; ++i) {
-    const platform::Rgb8 colour = platform::ToRgb8(platform::kDefaultPalette[i]);
+    const pc::Rgb8 colour = pc::ToRgb8(pc::kDefaultPalette[i]);
     int first = 0;
-    while (platform::ToRgb8(platform::kDefaultPalette[first]) != colour) ++first;
+    while (pc::ToRgb8(pc::kDefaultPalette[first]) != colour) ++first;
     EXPECT_EQ(imgconv::NearestPaletteIndex(colour), first) << i;
   }
 }

@@ -10,7 +10,7 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/kwad-package-root.XXXXXX")
 EXTRA_CLEANUP=$root
 dpkg-deb -x "${debs[0]}" "$root" || { rm -rf "$root"; exit 1; }
 set -- "$root/usr/bin/kwad" "$2" "$3"
-source "$(dirname "$0")/../sdl/window_lib.sh"
+source "$(dirname "$0")/../hosts/sdl/window_lib.sh"
 
 play_from_empty_folder
 echo "ok"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "game/program.h"
-#include "platform/hardware.h"
+#include "pc/hardware.h"
 #include "tests/support/game_rig.h"
 #include "tests/support/temp_dir.h"
 #include "tools/replay/script.h"
@@ -20,7 +20,7 @@
 namespace replay {
 namespace {
 
-using platform::headless::kStallLimitCounts;
+using hosts::headless::kStallLimitCounts;
 
 Script Parse(const std::string& text) {
   std::istringstream in(text);
@@ -39,7 +39,7 @@ TEST(ScriptDriverTest, CommandsNeedingAPollFailAtTheFatalKeyWait) {
     std::filesystem::remove(rig.dir.path() / "RED.img");
     // Should the command wait after all, the run still ends, and the checks
     // below say so.
-    rig.host.set_time_limit_counts(uint64_t{3600} * platform::kTimer_hz);
+    rig.host.set_time_limit_counts(uint64_t{3600} * pc::kTimer_hz);
     std::ostringstream out, err;
     ScriptDriver driver(Parse(std::string("key Space\n") + command + "\n"), rig.run, "s.script",
                         out, err);
@@ -54,7 +54,7 @@ TEST(ScriptDriverTest, CommandsNeedingAPollFailAtTheFatalKeyWait) {
                              " can never run: the program is at the key wait after a fatal error"),
               std::string::npos)
         << command << " gave: " << err.str();
-    EXPECT_LT(rig.host.TimerCount() - rig.host.start_count(), uint64_t{60} * platform::kTimer_hz)
+    EXPECT_LT(rig.host.TimerCount() - rig.host.start_count(), uint64_t{60} * pc::kTimer_hz)
         << command;
   }
 }
@@ -86,11 +86,11 @@ TEST(HeadlessHostTest, AWaitWithoutInputEndsAfterADay) {
   rig.pc.WaitSeconds(0);
 
   EXPECT_TRUE(rig.host.stalled());
-  EXPECT_EQ(rig.host.stall_wait(), platform::WaitKind::kPauseTick);
+  EXPECT_EQ(rig.host.stall_wait(), pc::WaitKind::kPauseTick);
   EXPECT_TRUE(rig.pc.closing());
   const uint64_t waited = rig.host.TimerCount() - rig.host.start_count();
   EXPECT_GE(waited, kStallLimitCounts);
-  EXPECT_LT(waited, kStallLimitCounts + platform::kCountsPerTick);
+  EXPECT_LT(waited, kStallLimitCounts + pc::kCountsPerTick);
 }
 
 TEST(ReadScriptFileTest, OnlyARegularFileIsAScript) {

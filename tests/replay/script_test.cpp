@@ -47,8 +47,8 @@ TEST(ParseScriptTest, ClicksBecomeMovePressRelease) {
   EXPECT_EQ(c[3].text, "MIXUP");
   EXPECT_EQ(c[6].x, -1);
   EXPECT_EQ(c[6].y, 198);
-  EXPECT_EQ(c[9].key, platform::keys::kLeft);
-  EXPECT_EQ(c[10].key, platform::keys::Char('x'));
+  EXPECT_EQ(c[9].key, pc::keys::kLeft);
+  EXPECT_EQ(c[10].key, pc::keys::Char('x'));
   EXPECT_EQ(c[11].kind, Kind::kPolls);
   EXPECT_EQ(c[12].count, 18);
   EXPECT_EQ(c[13].text, "a.png");

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "game/run.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/pc.h"
 #include "tests/support/temp_dir.h"
 
 namespace test_support {
@@ -24,13 +24,11 @@ inline constexpr uint8_t kLogoInk = 14;
 void WriteFixturePictures(const std::filesystem::path& dir);
 
 // A driver made of a function.
-class FunctionDriver : public platform::headless::Driver {
+class FunctionDriver : public hosts::headless::Driver {
  public:
-  using Fn =
-      std::function<void(platform::WaitKind, platform::Pc&, platform::headless::HeadlessHost&)>;
+  using Fn = std::function<void(pc::WaitKind, pc::Pc&, hosts::headless::HeadlessHost&)>;
   explicit FunctionDriver(Fn fn) : fn_(std::move(fn)) {}
-  void AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
-                    platform::headless::HeadlessHost& host) override {
+  void AtInputPoint(pc::WaitKind kind, pc::Pc& pc, hosts::headless::HeadlessHost& host) override {
     fn_(kind, pc, host);
   }
 
@@ -47,8 +45,8 @@ struct GameRig {
   GameRig(uint32_t start_hundredths, const std::filesystem::path& data);
 
   TempDir dir;
-  platform::headless::HeadlessHost host;
-  platform::Pc pc;
+  hosts::headless::HeadlessHost host;
+  pc::Pc pc;
   std::unique_ptr<game::Run> run_ptr;
   game::Run& run;
 

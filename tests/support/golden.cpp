@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless/png_encoder.h"
+#include "hosts/headless/png_encoder.h"
 #include "tests/support/files.h"
 
 namespace test_support {
@@ -15,16 +15,16 @@ bool UpdatingGoldens() {
   return update != nullptr && std::string(update) == "1";
 }
 
-::testing::AssertionResult ScreenMatchesGolden(const platform::Screen::Pixels& pixels,
+::testing::AssertionResult ScreenMatchesGolden(const pc::Screen::Pixels& pixels,
                                                const fs::path& golden) {
-  return PictureMatchesGolden(pixels, platform::kScreenWidth, platform::kScreenHeight, golden);
+  return PictureMatchesGolden(pixels, pc::kScreenWidth, pc::kScreenHeight, golden);
 }
 
 ::testing::AssertionResult PictureMatchesGolden(std::span<const uint8_t> indices, int width,
                                                 int height, const fs::path& golden) {
   Bytes drawn_bytes;
   std::string error;
-  if (!platform::headless::EncodeIndexedPng(indices, width, height, &drawn_bytes, &error)) {
+  if (!hosts::headless::EncodeIndexedPng(indices, width, height, &drawn_bytes, &error)) {
     return ::testing::AssertionFailure() << "cannot encode the picture: " << error;
   }
   const bool exists = fs::exists(golden);

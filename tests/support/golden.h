@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace test_support {
 
@@ -20,7 +20,7 @@ bool UpdatingGoldens();
 // The screen as the headless host saves it (indexed PNG, default palette),
 // byte for byte the same as `golden`. A failure keeps what was drawn in the
 // temporary directory and names it. Use as EXPECT_TRUE(ScreenMatchesGolden(...)).
-::testing::AssertionResult ScreenMatchesGolden(const platform::Screen::Pixels& pixels,
+::testing::AssertionResult ScreenMatchesGolden(const pc::Screen::Pixels& pixels,
                                                const std::filesystem::path& golden);
 
 // The same for a picture of palette indices of any size (a screen as a

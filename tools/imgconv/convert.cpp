@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/headless/png_encoder.h"
+#include "hosts/headless/png_encoder.h"
 #include "tools/imgconv/nearest_colour.h"
 #include "tools/make_data/image_file_codec.h"
 #include "tools/safe_files/input_file.h"
@@ -33,8 +33,8 @@ Outcome FailOn(const char* doing, const std::filesystem::path& path,
 // The input's bytes, once both paths are known to be usable; otherwise
 // nullopt, with `outcome` made kRefused when a path is not a regular file.
 std::optional<std::vector<uint8_t>> ReadInput(const std::filesystem::path& in,
-                                              const std::filesystem::path& out,
-                                              Outcome* outcome, std::string* error) {
+                                              const std::filesystem::path& out, Outcome* outcome,
+                                              std::string* error) {
   safe_files::FileError failure;
   if (SameFile(in, out, error)) return std::nullopt;
   if (!safe_files::CheckOutputPath(out, &failure)) {
@@ -98,8 +98,8 @@ Outcome ImageFileToPng(const std::filesystem::path& in, const std::filesystem::p
     return Outcome::kFailed;
   }
   std::vector<uint8_t> png;
-  if (!platform::headless::EncodeIndexedPng(decoded.picture.pixels, decoded.picture.width,
-                                            decoded.picture.height, &png, error)) {
+  if (!hosts::headless::EncodeIndexedPng(decoded.picture.pixels, decoded.picture.width,
+                                         decoded.picture.height, &png, error)) {
     *error = "cannot write " + out.string() + ": " + *error;
     return Outcome::kFailed;
   }

@@ -2,11 +2,11 @@
 
 namespace imgconv {
 
-uint8_t NearestPaletteIndex(platform::Rgb8 colour) {
+uint8_t NearestPaletteIndex(pc::Rgb8 colour) {
   int best_index = 0;
   int best_distance = 1 << 30;
   for (int i = 0; i < 256; ++i) {
-    const platform::Rgb8 entry = platform::ToRgb8(platform::kDefaultPalette[i]);
+    const pc::Rgb8 entry = pc::ToRgb8(pc::kDefaultPalette[i]);
     const int dr = entry.r - colour.r, dg = entry.g - colour.g, db = entry.b - colour.b;
     const int distance = dr * dr + dg * dg + db * db;
     if (distance < best_distance) {

@@ -50,7 +50,7 @@ struct PngPalette {
 
 bool IsDefaultPalette(const PngPalette& palette) {
   for (int i = 0; i < palette.count; ++i) {
-    const platform::Rgb8 entry = platform::ToRgb8(platform::kDefaultPalette[i]);
+    const pc::Rgb8 entry = pc::ToRgb8(pc::kDefaultPalette[i]);
     const png_color& colour = palette.colours[i];
     if (colour.red != entry.r || colour.green != entry.g || colour.blue != entry.b) return false;
   }
@@ -62,7 +62,7 @@ bool IsDefaultPalette(const PngPalette& palette) {
 // `message` receives libpng's text or ours. Returns 0 on success, 1 on a
 // libpng error, 2 when too large.
 int DecodePngBytes(PngBytes* file, PngPicture* picture, PngPalette* palette,
-              std::vector<png_bytep>* rows, PngMessage* message) {
+                   std::vector<png_bytep>* rows, PngMessage* message) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, message, OnPngError, OnPngWarning);
   if (png == nullptr) return 1;

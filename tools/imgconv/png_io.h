@@ -1,13 +1,13 @@
 #pragma once
 // PNG files through libpng: any PNG decoded from its bytes. (Written PNGs,
-// palette PNGs of the default palette, come from platform/headless.)
+// palette PNGs of the default palette, come from hosts/headless.)
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "pc/palette.h"
 
 namespace imgconv {
 

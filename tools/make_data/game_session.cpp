@@ -7,19 +7,19 @@
 #include "board/group.h"
 #include "game/pointer_mapping.h"
 #include "gfx/regions.h"
-#include "platform/files.h"
-#include "platform/hardware.h"
+#include "pc/files.h"
+#include "pc/hardware.h"
 #include "tools/make_data/data_set.h"
 
 namespace make_data {
 
 bool CheckDataFiles(const std::filesystem::path& data_dir, std::string_view tool) {
-  const platform::Files files(data_dir);
+  const pc::Files files(data_dir);
   bool ok = true;
   for (const DataFileEntry& entry : kDataFiles) {
     std::filesystem::path path;
     std::error_code code;
-    if (files.Resolve(entry.output, path) != platform::OpenStatus::kOk ||
+    if (files.Resolve(entry.output, path) != pc::OpenStatus::kOk ||
         !std::filesystem::is_regular_file(path, code)) {
       std::fprintf(stderr, "%.*s: %s: no such file\n", static_cast<int>(tool.size()), tool.data(),
                    (data_dir / entry.output).c_str());
@@ -40,7 +40,7 @@ bool PressLargestGroup(game::Run& run) {
   }
   if (best == 0) return false;
   game::PointMouseAt(run.pc.mouse, regions.CentreX(best), regions.CentreY(best));
-  run.pc.mouse.SetButtons(platform::kLeftButton);
+  run.pc.mouse.SetButtons(pc::kLeftButton);
   return true;
 }
 

@@ -23,19 +23,19 @@
 #include "gfx/frame.h"
 #include "gfx/image_file.h"
 #include "gfx/regions.h"
-#include "platform/fatal_error.h"
-#include "platform/hardware.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_encoder.h"
-#include "platform/pc.h"
-#include "platform/pointer.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_encoder.h"
+#include "pc/fatal_error.h"
+#include "pc/hardware.h"
+#include "pc/pc.h"
+#include "pc/pointer.h"
 #include "tools/make_data/game_session.h"
 #include "tools/safe_files/output_file.h"
 
 namespace make_data {
 namespace {
 
-using platform::Screen;
+using pc::Screen;
 
 // Behind the windows and the pictures, so that black edges show.
 constexpr int kSheetColour = 7;
@@ -48,22 +48,22 @@ constexpr int16_t kSheetPictureSize = 32767;
 struct Shot {
   std::string name;
   Screen::Pixels display;
-  int width = platform::kScreenWidth;
-  int height = platform::kScreenHeight;
+  int width = pc::kScreenWidth;
+  int height = pc::kScreenHeight;
 };
 
 // Watches the start-up pause for the logo, then clicks the block of the
 // largest group at the first poll of the board and lets go at the next.
-class PreviewDriver : public platform::headless::Driver {
+class PreviewDriver : public hosts::headless::Driver {
  public:
   explicit PreviewDriver(game::Run& run) : run_(run) {}
 
-  void AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
-                    platform::headless::HeadlessHost& /*host*/) override {
-    if (kind == platform::WaitKind::kPauseTick && !logo_) {
-      logo_ = platform::ComposeDisplay(pc.screen, pc.mouse);
+  void AtInputPoint(pc::WaitKind kind, pc::Pc& pc,
+                    hosts::headless::HeadlessHost& /*host*/) override {
+    if (kind == pc::WaitKind::kPauseTick && !logo_) {
+      logo_ = pc::ComposeDisplay(pc.screen, pc.mouse);
     }
-    if (kind != platform::WaitKind::kRetrace) return;
+    if (kind != pc::WaitKind::kRetrace) return;
     switch (polls_++) {
       case 0:
         PressLargestGroup(run_);
@@ -96,13 +96,13 @@ bool PlayToOutlinedGroup(game::Run& run) {
   return true;
 }
 
-void ClearToSheet(platform::Pc& pc) {
-  pc.screen.Line(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1, kSheetColour,
-                 platform::LineKind::kFilledBox);
+void ClearToSheet(pc::Pc& pc) {
+  pc.screen.Line(0, 0, pc::kScreenWidth - 1, pc::kScreenHeight - 1, kSheetColour,
+                 pc::LineKind::kFilledBox);
 }
 
-Shot TakeShot(std::string name, platform::Pc& pc, int width, int height) {
-  return {std::move(name), platform::ComposeDisplay(pc.screen, pc.mouse), width, height};
+Shot TakeShot(std::string name, pc::Pc& pc, int width, int height) {
+  return {std::move(name), pc::ComposeDisplay(pc.screen, pc.mouse), width, height};
 }
 
 // A window of client size w x h at (10, 10), with a margin of 10 around it.
@@ -114,7 +114,7 @@ Shot WindowShot(game::Run& run, int w, int h) {
                   h + 37);
 }
 
-Shot PictureSheetShot(platform::Pc& pc) {
+Shot PictureSheetShot(pc::Pc& pc) {
   ClearToSheet(pc);
   const struct {
     std::string_view name;
@@ -133,14 +133,13 @@ int Save(const Shot& shot, const std::filesystem::path& png_dir, int scale) {
   std::vector<uint8_t> pixels;
   pixels.reserve(static_cast<std::size_t>(shot.width) * shot.height);
   for (int y = 0; y < shot.height; ++y) {
-    const auto row = shot.display.begin() + y * platform::kScreenWidth;
+    const auto row = shot.display.begin() + y * pc::kScreenWidth;
     pixels.insert(pixels.end(), row, row + shot.width);
   }
   const std::filesystem::path path = png_dir / shot.name;
   std::vector<uint8_t> png;
   std::string error;
-  if (!platform::headless::EncodeIndexedPng(pixels, shot.width, shot.height, &png, &error,
-                                            scale)) {
+  if (!hosts::headless::EncodeIndexedPng(pixels, shot.width, shot.height, &png, &error, scale)) {
     std::fprintf(stderr, "kwad-data-preview: %s: %s\n", path.c_str(), error.c_str());
     return 1;
   }
@@ -156,8 +155,8 @@ int Save(const Shot& shot, const std::filesystem::path& png_dir, int scale) {
 int Preview(const std::filesystem::path& data_dir, const std::filesystem::path& png_dir,
             int scale) {
   if (!CheckDataFiles(data_dir, "kwad-data-preview")) return 1;
-  platform::headless::HeadlessHost host(kSessionStartHundredths);
-  platform::Pc pc(host, data_dir);
+  hosts::headless::HeadlessHost host(kSessionStartHundredths);
+  pc::Pc pc(host, data_dir);
   auto run = std::make_unique<game::Run>(pc);  // large tables: on the heap
   PreviewDriver driver(*run);
   host.set_driver(&driver);
@@ -169,11 +168,11 @@ int Preview(const std::filesystem::path& data_dir, const std::filesystem::path& 
       return 1;
     }
     shots.push_back({"logo.png", *driver.logo()});
-    shots.push_back(TakeShot("board.png", pc, platform::kScreenWidth, platform::kScreenHeight));
+    shots.push_back(TakeShot("board.png", pc, pc::kScreenWidth, pc::kScreenHeight));
     const struct { int w, h; } sizes[] = {{8, 15}, {29, 24}, {100, 60}, {200, 120}};
     for (const auto& size : sizes) shots.push_back(WindowShot(*run, size.w, size.h));
     shots.push_back(PictureSheetShot(pc));
-  } catch (const platform::FatalError& error) {
+  } catch (const pc::FatalError& error) {
     std::fprintf(stderr, "kwad-data-preview: %s: the game stopped: %s\n", data_dir.c_str(),
                  error.what());
     return 1;

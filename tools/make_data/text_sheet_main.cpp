@@ -29,20 +29,20 @@
 #include "game/machine.h"
 #include "game/pointer_mapping.h"
 #include "game/run.h"
-#include "platform/fatal_error.h"
-#include "platform/hardware.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_encoder.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_encoder.h"
+#include "pc/fatal_error.h"
+#include "pc/hardware.h"
+#include "pc/pc.h"
 #include "tools/make_data/game_session.h"
 #include "tools/safe_files/output_file.h"
 
 namespace make_data {
 namespace {
 
-using platform::kScreenHeight;
-using platform::kScreenWidth;
-using Pixels = platform::Screen::Pixels;
+using pc::kScreenHeight;
+using pc::kScreenWidth;
+using Pixels = pc::Screen::Pixels;
 
 constexpr int kSheetWidth = 1280;
 constexpr int kSheetHeight = 960;
@@ -51,14 +51,14 @@ constexpr int kColumnsPerPixel = kSheetWidth / kScreenWidth;
 // Takes the start-up screen at the logo's pause, then plays: a press on the
 // largest group and its release, then, once the board is drawn again, a
 // press on the button that leads to the game's end and its release.
-class SheetDriver : public platform::headless::Driver {
+class SheetDriver : public hosts::headless::Driver {
  public:
   explicit SheetDriver(game::Run& run) : run_(run) {}
 
-  void AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
-                    platform::headless::HeadlessHost& /*host*/) override {
-    if (kind == platform::WaitKind::kPauseTick && !logo_) logo_ = pc.screen.pixels();
-    if (kind != platform::WaitKind::kRetrace) return;
+  void AtInputPoint(pc::WaitKind kind, pc::Pc& pc,
+                    hosts::headless::HeadlessHost& /*host*/) override {
+    if (kind == pc::WaitKind::kPauseTick && !logo_) logo_ = pc.screen.pixels();
+    if (kind != pc::WaitKind::kRetrace) return;
     switch (polls_++) {
       case 0:
         PressLargestGroup(run_);
@@ -80,12 +80,12 @@ class SheetDriver : public platform::headless::Driver {
 
  private:
   // The region whose label the play loop sends to the game's end.
-  void PressGameOverButton(platform::Pc& pc) {
+  void PressGameOverButton(pc::Pc& pc) {
     const gfx::RegionTable& regions = run_.region_table;
     for (int i = 1; i <= regions.Last(); ++i) {
       if (game::DispatchLabel(regions.label[i], run_.mixup_available) == game::Stage::GameOver) {
         game::PointMouseAt(pc.mouse, regions.CentreX(i), regions.CentreY(i));
-        pc.mouse.SetButtons(platform::kLeftButton);
+        pc.mouse.SetButtons(pc::kLeftButton);
         return;
       }
     }
@@ -235,7 +235,7 @@ std::vector<uint8_t> ToMonitorShape(const Pixels& sheet) {
 int Save(const std::vector<uint8_t>& pixels, const std::filesystem::path& png_file) {
   std::vector<uint8_t> png;
   std::string error;
-  if (!platform::headless::EncodeIndexedPng(pixels, kSheetWidth, kSheetHeight, &png, &error)) {
+  if (!hosts::headless::EncodeIndexedPng(pixels, kSheetWidth, kSheetHeight, &png, &error)) {
     std::fprintf(stderr, "kwad-text-sheet: %s: %s\n", png_file.c_str(), error.c_str());
     return 1;
   }
@@ -250,8 +250,8 @@ int Save(const std::vector<uint8_t>& pixels, const std::filesystem::path& png_fi
 
 int TextSheet(const std::filesystem::path& data_dir, const std::filesystem::path& png_file) {
   if (!CheckDataFiles(data_dir, "kwad-text-sheet")) return 1;
-  platform::headless::HeadlessHost host(kSessionStartHundredths);
-  platform::Pc pc(host, data_dir);
+  hosts::headless::HeadlessHost host(kSessionStartHundredths);
+  pc::Pc pc(host, data_dir);
   auto run = std::make_unique<game::Run>(pc);  // large tables: on the heap
   SheetDriver driver(*run);
   host.set_driver(&driver);
@@ -267,7 +267,7 @@ int TextSheet(const std::filesystem::path& data_dir, const std::filesystem::path
     pc.screen.Clear();
     game::Step(*run, game::Stage::BonusRound);
     screens.bonus = pc.screen.pixels();
-  } catch (const platform::FatalError& error) {
+  } catch (const pc::FatalError& error) {
     std::fprintf(stderr, "kwad-text-sheet: %s: the game stopped: %s\n", data_dir.c_str(),
                  error.what());
     return 1;

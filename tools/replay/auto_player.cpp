@@ -5,7 +5,7 @@
 #include "board/board.h"
 #include "game/cell_geometry.h"
 #include "game/pointer_mapping.h"
-#include "platform/mouse_driver.h"
+#include "pc/mouse_driver.h"
 
 namespace replay {
 namespace {
@@ -28,7 +28,7 @@ uint32_t AutoPlayer::NextChoice() {
   return choice_state_ >> 8;
 }
 
-bool AutoPlayer::PointAtButton(platform::Pc& pc, const char* label) {
+bool AutoPlayer::PointAtButton(pc::Pc& pc, const char* label) {
   const gfx::RegionTable& regions = run_.region_table;
   const int i = regions.Find(label);
   if (i == 0) return false;
@@ -36,9 +36,8 @@ bool AutoPlayer::PointAtButton(platform::Pc& pc, const char* label) {
   return true;
 }
 
-void AutoPlayer::AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
-                              platform::headless::HeadlessHost&) {
-  if (kind != platform::WaitKind::kRetrace) return;
+void AutoPlayer::AtInputPoint(pc::WaitKind kind, pc::Pc& pc, hosts::headless::HeadlessHost&) {
+  if (kind != pc::WaitKind::kRetrace) return;
   if (button_down_) {
     pc.mouse.SetButtons(0);
     button_down_ = false;
@@ -73,7 +72,7 @@ void AutoPlayer::AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
     }
   }
   if (!pointed) return;
-  pc.mouse.SetButtons(platform::kLeftButton);
+  pc.mouse.SetButtons(pc::kLeftButton);
   button_down_ = true;
   ++clicks_;
 }

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "game/run.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace replay {
 
-class AutoPlayer : public platform::headless::Driver {
+class AutoPlayer : public hosts::headless::Driver {
  public:
   struct Options {
     // 0: always the first such block in column order; otherwise the seed of
@@ -24,14 +24,13 @@ class AutoPlayer : public platform::headless::Driver {
   explicit AutoPlayer(game::Run& run) : AutoPlayer(run, Options{}) {}
   AutoPlayer(game::Run& run, Options options);
 
-  void AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
-                    platform::headless::HeadlessHost& host) override;
+  void AtInputPoint(pc::WaitKind kind, pc::Pc& pc, hosts::headless::HeadlessHost& host) override;
 
   int64_t clicks() const { return clicks_; }
 
  private:
   uint32_t NextChoice();
-  bool PointAtButton(platform::Pc& pc, const char* label);
+  bool PointAtButton(pc::Pc& pc, const char* label);
 
   game::Run& run_;
   Options options_;

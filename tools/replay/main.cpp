@@ -9,8 +9,8 @@
 
 #include "game/program.h"
 #include "game/run.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/pc.h"
 #include "tools/replay/script.h"
 #include "tools/replay/script_driver.h"
 #include "tools/replay/script_file.h"
@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  platform::headless::HeadlessHost host(parsed.script.start_hundredths);
+  hosts::headless::HeadlessHost host(parsed.script.start_hundredths);
   host.set_console_echo(&std::cerr);
-  platform::Pc pc(host, ".");
+  pc::Pc pc(host, ".");
   auto run = std::make_unique<game::Run>(pc);
   replay::ScriptDriver driver(std::move(parsed.script), *run, name, std::cout, std::cerr);
   host.set_driver(&driver);
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   if (driver.failed()) return 2;
   if (host.stalled()) {
     std::cerr << name << ": the run was stopped: the program spent a day of virtual time in "
-              << platform::headless::WaitKindName(host.stall_wait())
+              << hosts::headless::WaitKindName(host.stall_wait())
               << " without asking for input, so it would never have ended\n";
     return 3;
   }

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "platform/clock.h"
-#include "platform/hardware.h"
+#include "pc/clock.h"
+#include "pc/hardware.h"
 
 namespace replay {
 namespace {
@@ -51,19 +51,19 @@ nlohmann::ordered_json RunState(game::Run& run) {
   return state;
 }
 
-nlohmann::ordered_json TonesJson(const std::vector<platform::headless::ToneRecord>& tones) {
+nlohmann::ordered_json TonesJson(const std::vector<hosts::headless::ToneRecord>& tones) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const auto& tone : tones) {
     const auto tick =
-        static_cast<uint32_t>(tone.start_count / platform::kCountsPerTick % platform::kTicksPerDay);
+        static_cast<uint32_t>(tone.start_count / pc::kCountsPerTick % pc::kTicksPerDay);
     nlohmann::ordered_json entry;
-    entry["start"] = Hundredths(platform::TimeOfDayFromTicks(tick));
+    entry["start"] = Hundredths(pc::TimeOfDayFromTicks(tick));
     entry["frequency"] = tone.frequency_hz;
-    if (tone.duration_counts % platform::kCountsPerTick == 0) {
-      entry["duration"] = tone.duration_counts / platform::kCountsPerTick;
+    if (tone.duration_counts % pc::kCountsPerTick == 0) {
+      entry["duration"] = tone.duration_counts / pc::kCountsPerTick;
     } else {
       entry["duration"] =
-          static_cast<double>(tone.duration_counts) / static_cast<double>(platform::kCountsPerTick);
+          static_cast<double>(tone.duration_counts) / static_cast<double>(pc::kCountsPerTick);
     }
     list.push_back(std::move(entry));
   }

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/run.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace replay {
 
@@ -18,6 +18,6 @@ nlohmann::ordered_json RunState(game::Run& run);
 
 // Each tone as {start, frequency, duration}: the time of day it started (s)
 // and its length in clock ticks.
-nlohmann::ordered_json TonesJson(const std::vector<platform::headless::ToneRecord>& tones);
+nlohmann::ordered_json TonesJson(const std::vector<hosts::headless::ToneRecord>& tones);
 
 }  // namespace replay

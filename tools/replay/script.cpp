@@ -7,28 +7,26 @@
 
 #include "board/board.h"
 #include "game/cell_geometry.h"
-#include "platform/hardware.h"
+#include "pc/hardware.h"
 
 namespace replay {
 namespace {
 
 // A day of play-loop polls (at 70.086 Hz) or of clock ticks: no script
 // needs more, and a run stays short enough to finish.
-constexpr int64_t kMaxPolls = int64_t{platform::kFrameRate_millihz} * 86400 / 1000;
-constexpr int64_t kMaxTicks = platform::kTicksPerDay;
+constexpr int64_t kMaxPolls = int64_t{pc::kFrameRate_millihz} * 86400 / 1000;
+constexpr int64_t kMaxTicks = pc::kTicksPerDay;
 
 struct NamedKey {
   std::string_view name;
-  platform::Key key;
+  pc::Key key;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", platform::keys::kEnter}, {"Esc", platform::keys::kEsc},
-    {"Tab", platform::keys::kTab},     {"Backspace", platform::keys::kBackspace},
-    {"Space", platform::keys::kSpace}, {"Left", platform::keys::kLeft},
-    {"Right", platform::keys::kRight}, {"Up", platform::keys::kUp},
-    {"Down", platform::keys::kDown},   {"Home", platform::keys::kHome},
-    {"End", platform::keys::kEnd},     {"Delete", platform::keys::kDelete},
+    {"Enter", pc::keys::kEnter},         {"Esc", pc::keys::kEsc},     {"Tab", pc::keys::kTab},
+    {"Backspace", pc::keys::kBackspace}, {"Space", pc::keys::kSpace}, {"Left", pc::keys::kLeft},
+    {"Right", pc::keys::kRight},         {"Up", pc::keys::kUp},       {"Down", pc::keys::kDown},
+    {"Home", pc::keys::kHome},           {"End", pc::keys::kEnd},     {"Delete", pc::keys::kDelete},
 };
 
 constexpr std::string_view kButtons[] = {"QUIT", "NEW", "GOVER", "MIXUP"};
@@ -177,11 +175,11 @@ class LineReader {
 
 }  // namespace
 
-std::optional<platform::Key> KeyByName(const std::string& name) {
+std::optional<pc::Key> KeyByName(const std::string& name) {
   for (const NamedKey& named : kNamedKeys) {
     if (named.name == name) return named.key;
   }
-  if (name.size() == 1 && name[0] > ' ' && name[0] < 127) return platform::keys::Char(name[0]);
+  if (name.size() == 1 && name[0] > ' ' && name[0] < 127) return pc::keys::Char(name[0]);
   return std::nullopt;
 }
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace replay {
 
@@ -43,7 +43,7 @@ struct Command {
   Kind kind = Kind::kDump;
   int line = 0;        // of the script, for messages
   std::string verb{};  // the line's command as written (a click's pieces share it)
-  platform::Key key{};
+  pc::Key key{};
   int x = 0;
   int y = 0;
   int64_t count = 0;
@@ -69,6 +69,6 @@ struct ParseResult {
 ParseResult ParseScript(std::istream& in);
 
 // The key named in a script, if it is one.
-std::optional<platform::Key> KeyByName(const std::string& name);
+std::optional<pc::Key> KeyByName(const std::string& name);
 
 }  // namespace replay

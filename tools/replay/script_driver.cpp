@@ -3,16 +3,16 @@
 #include <ostream>
 
 #include "game/pointer_mapping.h"
-#include "platform/hardware.h"
-#include "platform/headless/png_encoder.h"
-#include "platform/mouse_driver.h"
-#include "platform/pointer.h"
+#include "hosts/headless/png_encoder.h"
+#include "pc/hardware.h"
+#include "pc/mouse_driver.h"
+#include "pc/pointer.h"
 #include "tools/replay/run_state.h"
 #include "tools/safe_files/output_file.h"
 
 namespace replay {
 
-using platform::WaitKind;
+using pc::WaitKind;
 
 ScriptDriver::ScriptDriver(Script script, game::Run& run, std::string name, std::ostream& out,
                            std::ostream& err)
@@ -22,40 +22,38 @@ int ScriptDriver::next_line() const {
   return next_ < script_.commands.size() ? script_.commands[next_].line : 0;
 }
 
-void ScriptDriver::FailAt(const Command& command, const std::string& message, platform::Pc& pc) {
+void ScriptDriver::FailAt(const Command& command, const std::string& message, pc::Pc& pc) {
   err_ << name_ << ":" << command.line << ": " << message << "\n";
   failed_ = true;
   next_ = script_.commands.size();
   pc.RequestClose();
 }
 
-ScriptDriver::Outcome ScriptDriver::AwaitPoll(const Command& command, WaitKind kind,
-                                              platform::Pc& pc,
-                                              platform::headless::HeadlessHost& host) {
+ScriptDriver::Outcome ScriptDriver::AwaitPoll(const Command& command, WaitKind kind, pc::Pc& pc,
+                                              hosts::headless::HeadlessHost& host) {
   // The report's key wait ends only on a key or the end of the run: no
   // play-loop poll can come after it.
   if (kind == WaitKind::kFatalKey) {
     err_ << "\n";  // the report's last line waits unfinished for the key
     FailAt(command,
            command.verb + " can never run: the program is at " +
-               std::string(platform::headless::WaitKindName(kind)),
+               std::string(hosts::headless::WaitKindName(kind)),
            pc);
     return Outcome::kNext;
   }
   const uint64_t now = host.TimerCount();
   if (!poll_wait_start_) poll_wait_start_ = now;
-  if (now - *poll_wait_start_ >= platform::headless::kStallLimitCounts) {
+  if (now - *poll_wait_start_ >= hosts::headless::kStallLimitCounts) {
     FailAt(command,
            command.verb + " waited a day of virtual time for a play-loop poll; the program is at " +
-               std::string(platform::headless::WaitKindName(kind)),
+               std::string(hosts::headless::WaitKindName(kind)),
            pc);
     return Outcome::kNext;
   }
   return Outcome::kWait;
 }
 
-void ScriptDriver::AtInputPoint(WaitKind kind, platform::Pc& pc,
-                                platform::headless::HeadlessHost& host) {
+void ScriptDriver::AtInputPoint(WaitKind kind, pc::Pc& pc, hosts::headless::HeadlessHost& host) {
   while (next_ < script_.commands.size()) {
     const Outcome outcome = Execute(script_.commands[next_], kind, pc, host);
     if (outcome == Outcome::kWait) return;
@@ -67,8 +65,8 @@ void ScriptDriver::AtInputPoint(WaitKind kind, platform::Pc& pc,
   if (!pc.closing()) pc.RequestClose();
 }
 
-ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, platform::Pc& pc,
-                                            platform::headless::HeadlessHost& host) {
+ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pc::Pc& pc,
+                                            hosts::headless::HeadlessHost& host) {
   using Kind = Command::Kind;
   const bool at_poll = kind == WaitKind::kRetrace;
   switch (command.kind) {
@@ -84,8 +82,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
       std::vector<uint8_t> png;
       std::string error;
       safe_files::FileError failure;
-      if (!platform::headless::EncodeScreenPng(platform::ComposeDisplay(pc.screen, pc.mouse), &png,
-                                               &error)) {
+      if (!hosts::headless::EncodeScreenPng(pc::ComposeDisplay(pc.screen, pc.mouse), &png,
+                                            &error)) {
         FailAt(command, "cannot write " + command.text + ": " + error, pc);
       } else if (!safe_files::WriteOutputFile(command.text, png, &failure)) {
         FailAt(command, "cannot write " + command.text + ": " + failure.reason, pc);
@@ -113,9 +111,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
     case Kind::kRelease: {
       if (!at_poll) return AwaitPoll(command, kind, pc, host);
       const uint16_t buttons = pc.mouse.buttons();
-      pc.mouse.SetButtons(static_cast<uint16_t>(command.kind == Kind::kPress
-                                                    ? buttons | platform::kLeftButton
-                                                    : buttons & ~platform::kLeftButton));
+      pc.mouse.SetButtons(static_cast<uint16_t>(
+          command.kind == Kind::kPress ? buttons | pc::kLeftButton : buttons & ~pc::kLeftButton));
       return Outcome::kUsedUp;
     }
     case Kind::kPolls:
@@ -128,7 +125,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pla
       poll_wait_start_.reset();
       return --polls_left_ == 0 ? Outcome::kUsedUp : Outcome::kWait;
     case Kind::kTicks: {
-      const uint64_t tick = host.TimerCount() / platform::kCountsPerTick;
+      const uint64_t tick = host.TimerCount() / pc::kCountsPerTick;
       if (!started_) {
         started_ = true;
         target_ = tick + static_cast<uint64_t>(command.count);

@@ -17,19 +17,18 @@
 #include <string>
 
 #include "game/run.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "tools/replay/script.h"
 
 namespace replay {
 
-class ScriptDriver : public platform::headless::Driver {
+class ScriptDriver : public hosts::headless::Driver {
  public:
   // `name` prefixes messages; `out` takes dumps and tones, `err` messages.
   ScriptDriver(Script script, game::Run& run, std::string name, std::ostream& out,
                std::ostream& err);
 
-  void AtInputPoint(platform::WaitKind kind, platform::Pc& pc,
-                    platform::headless::HeadlessHost& host) override;
+  void AtInputPoint(pc::WaitKind kind, pc::Pc& pc, hosts::headless::HeadlessHost& host) override;
 
   // A command failed during the run (a button not on the screen, a shot
   // that could not be written); the run was closed there.
@@ -44,14 +43,14 @@ class ScriptDriver : public platform::headless::Driver {
   // same input point (kNext), at the next one (kUsedUp), or this command must
   // wait for a later one (kWait).
   enum class Outcome { kNext, kUsedUp, kWait };
-  Outcome Execute(Command& command, platform::WaitKind kind, platform::Pc& pc,
-                  platform::headless::HeadlessHost& host);
+  Outcome Execute(Command& command, pc::WaitKind kind, pc::Pc& pc,
+                  hosts::headless::HeadlessHost& host);
   // A command that needs a play-loop poll, at another kind of input point:
   // it waits, unless no poll can come (after a fatal error) or none came
   // for a day of virtual time, and then it fails.
-  Outcome AwaitPoll(const Command& command, platform::WaitKind kind, platform::Pc& pc,
-                    platform::headless::HeadlessHost& host);
-  void FailAt(const Command& command, const std::string& message, platform::Pc& pc);
+  Outcome AwaitPoll(const Command& command, pc::WaitKind kind, pc::Pc& pc,
+                    hosts::headless::HeadlessHost& host);
+  void FailAt(const Command& command, const std::string& message, pc::Pc& pc);
 
   Script script_;
   game::Run& run_;

@@ -1,0 +1,300 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "hosts/common/host_clock.h"
+#include "hosts/common/key_map.h"
+#include "hosts/common/presenter.h"
+#include "hosts/common/press_hold.h"
+#include "hosts/common/text_console.h"
+#include "hosts/common/tone_synth.h"
+#include "hosts/common/viewport.h"
+#include "pc/hardware.h"
+#include "pc/pc.h"
+
+// web_host.js
+extern "C" {
+void kwad_web_open(int width, int height);
+int kwad_web_next_event(int* out);
+void kwad_web_put(const uint32_t* pixels, int x, int y, int w, int h);
+double kwad_web_local_ms_of_day();
+void kwad_web_ended();
+int kwad_web_audio_rate();
+double kwad_web_audio_ahead_ms();
+void kwad_web_audio_queue(const float* samples, int count);
+void kwad_web_audio_flush();
+void kwad_web_audio_mute(int muted);
+void kwad_web_toggle_fullscreen();
+}
+
+namespace hosts::web {
+
+namespace {
+
+// The host's clock: performance.now() in microseconds.
+constexpr uint64_t kPerf_hz = 1000000;
+// The longest sleep of a wait with no deadline of its own (the fatal report's key).
+constexpr uint64_t kIdleSlice_us = 50000;
+// Sound is queued this far ahead of the page's audio clock, topped up at
+// every wake of a wait, which comes at least this often while a tone sounds.
+constexpr double kAudioLead_ms = 150;
+constexpr uint64_t kAudioTopUp_us = 50000;
+
+uint64_t NowUs() {
+  return static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+}
+
+uint64_t StartCounts() {
+  const auto ms = static_cast<uint64_t>(kwad_web_local_ms_of_day());
+  const uint64_t s = ms / 1000;
+  return CountsSinceMidnight(static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                             static_cast<int>(s % 60), static_cast<uint32_t>(ms % 1000 * 1000000));
+}
+
+// ImageData wants R, G, B, A in memory order: 0xAABBGGRR read as a little-endian word.
+std::array<uint32_t, 256> CanvasColours() {
+  std::array<uint32_t, 256> colours = PaletteColours();
+  for (uint32_t& c : colours) {
+    c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+  }
+  return colours;
+}
+
+// The named keys web_host.js sends as negative codes.
+HostKey NamedKey(int code, int number) {
+  switch (code) {
+    case -1:
+      return {HostKey::Kind::kEnter};
+    case -2:
+      return {HostKey::Kind::kEscape};
+    case -3:
+      return {HostKey::Kind::kBackspace};
+    case -4:
+      return {HostKey::Kind::kTab};
+    case -5:
+      return {HostKey::Kind::kLeft};
+    case -6:
+      return {HostKey::Kind::kRight};
+    case -7:
+      return {HostKey::Kind::kUp};
+    case -8:
+      return {HostKey::Kind::kDown};
+    case -9:
+      return {HostKey::Kind::kFunction, number};
+    case -10:
+      return {HostKey::Kind::kAlt};
+    default:
+      return {};
+  }
+}
+
+// Readies the canvas and the page's events; returns the audio's sample rate.
+int OpenPage() {
+  kwad_web_open(pc::kScreenWidth, pc::kScreenHeight);
+  return kwad_web_audio_rate();
+}
+
+}  // namespace
+
+struct WebHost::Impl {
+  Impl()
+      : audio_rate_hz(OpenPage()),
+        clock(NowUs(), kPerf_hz, StartCounts()),
+        presenter(CanvasColours()),
+        synth(std::max(audio_rate_hz, 8000)) {}
+
+  // Takes the page's queued events; true when one was a press.
+  bool TakeEvents(pc::Pc& pc);
+  void Present(pc::Pc& pc);
+  // Sleeps (yielding to the page) until `deadline`, showing the frames that
+  // fall due; returns early on a press when `stop_on_input`.
+  void PumpUntil(uint64_t deadline, pc::Pc& pc, bool stop_on_input);
+  // Queues the sounding tone's next samples, up to the lead.
+  void TopUpAudio();
+
+  int audio_rate_hz;  // 0 without Web Audio
+  HostClock clock;
+  Presenter presenter;
+  TextConsole console;
+  KeyInput key_input;
+  PressHold buttons;
+  std::array<uint32_t, pc::kScreenPixels> canvas{};
+  uint64_t next_present = 0;
+  ToneSynth synth;
+  std::vector<float> samples;
+  bool muted = false;
+  bool clicked = false;  // a button went down during the current wait
+};
+
+bool WebHost::Impl::TakeEvents(pc::Pc& pc) {
+  bool input = false;
+  std::array<int, 5> e{};
+  while (kwad_web_next_event(e.data()) != 0) {
+    switch (e[0]) {
+      case 1: {  // pointer at (x, y) in a canvas shown w x h
+        const DriverPoint at = WindowToDriver(e[1], e[2], {0, 0, e[3], e[4]});
+        pc.mouse.MoveTo(at.x, at.y);
+        break;
+      }
+      case 2: {  // button e[1] down (e[2] 1) or up
+        if (e[2] != 0) clicked = true;
+        uint16_t bit = e[1] == 0   ? pc::kLeftButton
+                       : e[1] == 2 ? pc::kRightButton
+                                   : pc::kMiddleButton;
+        buttons = NextPressHold(buttons, e[2] != 0 ? HoldEvent::kPress : HoldEvent::kRelease, bit);
+        pc.mouse.SetButtons(buttons.down);
+        input = true;
+        break;
+      }
+      case 3: {  // key: a character's code, or a named key's negative code; e[4] 1 for a repeat
+        const KeyModifiers modifiers{(e[3] & 2) != 0, (e[3] & 1) != 0, false};
+        // A held switch flips once, as in the window; other keys' repeats reach the PC.
+        const bool repeat = e[4] != 0;
+        if (e[1] > 0) {
+          const auto c = static_cast<char32_t>(e[1]);
+          const char32_t lower = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
+          KeyInput::Step step =
+              key_input.KeyDown({HostKey::Kind::kCharacter, 0, lower}, modifiers, pc.keyboard);
+          if (step.toggle_mute && !repeat) kwad_web_audio_mute(muted = !muted);
+          if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
+          // Ctrl+letter is a code of its own; a plain character comes as text.
+          if (!step.pressed && !modifiers.ctrl && !modifiers.alt) {
+            key_input.Character(c, pc.keyboard);
+            step.pressed = true;
+          }
+          input = step.pressed || input;
+        } else {
+          const KeyInput::Step step =
+              key_input.KeyDown(NamedKey(e[1], e[2]), modifiers, pc.keyboard);
+          if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
+          input = step.pressed || input;
+        }
+        break;
+      }
+      case 4:  // Alt let go
+        input = key_input.KeyUp({HostKey::Kind::kAlt}, pc.keyboard) || input;
+        break;
+      case 5:  // the page lost the focus
+        key_input.FocusLost();
+        break;
+      case 6:  // the page's sound button
+        kwad_web_audio_mute(muted = !muted);
+        break;
+      default:
+        break;
+    }
+  }
+  return input;
+}
+
+void WebHost::Impl::Present(pc::Pc& pc) {
+  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.x() / 2, pc.mouse.y()};
+  if (!presenter.WouldDraw(pc.screen.changed(), pointer)) return;
+  const PixelTarget target{canvas.data(), pc::kScreenWidth, pc::kScreenWidth, pc::kScreenHeight,
+                           true};
+  for (const Rect& r :
+       presenter.Present(pc.screen.pixels(), pc.screen.TakeChanges(), pointer, console, target)) {
+    kwad_web_put(canvas.data(), r.x, r.y, r.w, r.h);
+  }
+}
+
+void WebHost::Impl::PumpUntil(uint64_t deadline, pc::Pc& pc, bool stop_on_input) {
+  for (uint64_t now = NowUs();; now = NowUs()) {
+    const bool input = TakeEvents(pc);
+    TopUpAudio();
+    if (pc.closing() || (stop_on_input && input)) return;
+    if (now >= next_present) {
+      Present(pc);
+      next_present = clock.NextFrameAfter(now);
+    }
+    if (now >= deadline) return;
+    uint64_t wake = std::min(deadline, next_present);
+    if (synth.sounding()) wake = std::min(wake, now + kAudioTopUp_us);
+    // Whole milliseconds, rounded up, so a wait never wakes just before its time.
+    emscripten_sleep(static_cast<unsigned>((wake - now + 999) / 1000));
+  }
+}
+
+void WebHost::Impl::TopUpAudio() {
+  if (!synth.sounding()) return;
+  const double missing_ms = kAudioLead_ms - kwad_web_audio_ahead_ms();
+  if (missing_ms <= 0) return;
+  samples.resize(static_cast<size_t>(missing_ms * synth.sample_rate_hz() / 1000.0) + 1);
+  synth.Render(samples);
+  kwad_web_audio_queue(samples.data(), static_cast<int>(samples.size()));
+}
+
+WebHost::WebHost() : impl_(std::make_unique<Impl>()) {}
+
+WebHost::~WebHost() = default;
+
+uint64_t WebHost::TimerCount() {
+  return impl_->clock.CountsAt(NowUs());
+}
+
+void WebHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
+  Impl& host = *impl_;
+  host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
+  pc.mouse.SetButtons(host.buttons.down);
+  const uint64_t now = NowUs();
+  host.clicked = false;
+  switch (kind) {
+    case pc::WaitKind::kRetrace: {
+      const uint64_t frame = host.clock.NextFrameAfter(now);
+      host.next_present = std::max(host.next_present, frame);
+      host.PumpUntil(frame, pc, false);
+      break;
+    }
+    case pc::WaitKind::kBusyPoll:
+    case pc::WaitKind::kKeyPoll:
+    case pc::WaitKind::kPauseTick:
+    case pc::WaitKind::kToneWait: {
+      // The time of day moves only at a tick: sleep until the next one.
+      host.PumpUntil(host.clock.NextTickAfter(now), pc, kind != pc::WaitKind::kBusyPoll);
+      break;
+    }
+    case pc::WaitKind::kFatalKey:
+      host.PumpUntil(now + kIdleSlice_us, pc, true);
+      // A page may have no keyboard (a phone): a click there is the key
+      // that ends the report.
+      if (host.clicked) pc.keyboard.Press(pc::keys::kEnter);
+      break;
+  }
+}
+
+void WebHost::StartTone(int frequency_hz, uint64_t duration_counts) {
+  Impl& host = *impl_;
+  kwad_web_audio_flush();
+  host.synth.Start(frequency_hz, CountsToSamples(duration_counts, host.synth.sample_rate_hz()));
+  host.TopUpAudio();
+}
+
+void WebHost::StopTone() {
+  Impl& host = *impl_;
+  if (!host.synth.sounding()) return;
+  kwad_web_audio_flush();
+  host.synth.Stop();
+  host.TopUpAudio();
+}
+
+void WebHost::ReportFileError(std::string_view file, std::string_view reason) {
+  std::fprintf(stderr, "kwad: %.*s: %.*s\n", static_cast<int>(file.size()), file.data(),
+               static_cast<int>(reason.size()), reason.data());
+}
+
+void WebHost::WriteConsole(std::string_view text) {
+  impl_->console.Write(text);
+  impl_->presenter.Invalidate();
+  std::fprintf(stderr, "%.*s", static_cast<int>(text.size()), text.data());
+}
+
+void WebHost::LeaveDisplayMode() {
+  kwad_web_ended();
+}
+
+}  // namespace hosts::web
