@@ -78,10 +78,10 @@ bench: deps-test
 install: build-release
 	cmake --install $(PLAY_BUILD)
 
-# Removes exactly the files the last make install wrote (its manifest in
-# the release build), and the game's own folders once they are empty.
+# Removes exactly the files make install wrote under PREFIX (the list it
+# keeps there), and the game's data folder once it is empty.
 uninstall:
-	@cmake -DMANIFEST=$(PLAY_BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+	@cmake -DPREFIX=$(PREFIX) -P cmake/uninstall.cmake
 
 # The Debian package, build/package/deb/rolo-plumo_<version>_<arch>.deb: the
 # release configuration under /usr, built with Debian's hardening flags.

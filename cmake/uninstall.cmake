@@ -1,40 +1,39 @@
-# Removes what `cmake --install` wrote, as listed in its manifest, then the
-# game's own data folder when nothing else is left in it. Folders shared
-# with other programs (bin, share/applications, the icon theme) stay.
-#   cmake -DMANIFEST=<build>/install_manifest.txt -P cmake/uninstall.cmake
-if(NOT DEFINED MANIFEST)
-  message(FATAL_ERROR "uninstall: give -DMANIFEST=<build>/install_manifest.txt")
+# make uninstall: removes what `make install` wrote under PREFIX, as listed
+# in PREFIX/share/rolo-plumo/installed-files.txt (which the install writes
+# last), then the game's data folder once nothing else is left in it.
+# Folders shared with other programs (bin, share/applications, the icon
+# theme) stay.
+#   cmake -DPREFIX=/usr/local -P cmake/uninstall.cmake
+if(NOT DEFINED PREFIX OR PREFIX STREQUAL "")
+  message(FATAL_ERROR "uninstall: give -DPREFIX=<the prefix make install used>")
 endif()
-if(NOT EXISTS "${MANIFEST}")
-  message(FATAL_ERROR "uninstall: nothing to uninstall: ${MANIFEST} is missing (make install writes it)")
+set(folder "${PREFIX}/share/rolo-plumo")
+set(list "${folder}/installed-files.txt")
+if(NOT EXISTS "${list}")
+  message(FATAL_ERROR "uninstall: nothing to uninstall: ${list} is missing (make install writes it)")
 endif()
 
-file(STRINGS "${MANIFEST}" installed)
+file(STRINGS "${list}" installed)
 set(removed 0)
-set(own_folders "")
-foreach(path IN LISTS installed)
-  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
-    if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
-      message(WARNING "uninstall: left ${path} alone: it is a folder now")
-      continue()
-    endif()
+foreach(relative IN LISTS installed)
+  # Only paths inside the prefix, as the install wrote them.
+  if(IS_ABSOLUTE "${relative}" OR relative MATCHES "(^|/)\\.\\.(/|$)")
+    message(WARNING "uninstall: left alone, not a path inside ${PREFIX}: ${relative}")
+    continue()
+  endif()
+  set(path "${PREFIX}/${relative}")
+  if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+    message(WARNING "uninstall: left ${path} alone: it is a folder now")
+  elseif(EXISTS "${path}" OR IS_SYMLINK "${path}")
     file(REMOVE "${path}")
     math(EXPR removed "${removed} + 1")
     message(STATUS "Removed: ${path}")
   endif()
-  get_filename_component(folder "${path}" DIRECTORY)
-  get_filename_component(folder_name "${folder}" NAME)
-  if(folder_name STREQUAL "rolo-plumo")
-    list(APPEND own_folders "${folder}")
-  endif()
 endforeach()
 
-list(REMOVE_DUPLICATES own_folders)
-foreach(folder IN LISTS own_folders)
-  file(GLOB left "${folder}/*" "${folder}/.*")
-  if(IS_DIRECTORY "${folder}" AND NOT left)
-    file(REMOVE_RECURSE "${folder}")
-    message(STATUS "Removed: ${folder}/")
-  endif()
-endforeach()
+file(GLOB left "${folder}/*" "${folder}/.*")
+if(IS_DIRECTORY "${folder}" AND NOT left)
+  file(REMOVE_RECURSE "${folder}")
+  message(STATUS "Removed: ${folder}/")
+endif()
 message(STATUS "uninstall: removed ${removed} files")

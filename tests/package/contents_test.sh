@@ -47,6 +47,7 @@ for f in "${data_files[@]}"; do expected+=("usr/share/rolo-plumo/$f"); done
 for path in "${expected[@]}"; do
   grep -qxF "$path" "$work/contents" || fail "the package holds no $path"
 done
+grep -q 'installed-files.txt' "$work/contents" && fail "the package holds make install's list of files"
 if grep -v '^usr/' "$work/contents" | grep -v '^$' >"$work/outside"; then
   fail "files outside /usr: $(paste -sd ' ' "$work/outside")"
 fi
