@@ -10,7 +10,8 @@
 // stops the link. The script reads each enum as `enum class Name : int32_t {`,
 // one `kName = number,` a line (comments allowed), and `};`, and each constant
 // as `inline constexpr int32_t kName = number;`: anything else there stops
-// the build, so keep to that form.
+// the build, so keep to that form (the last comma keeps clang-format from
+// joining an enum on one line).
 
 #include <array>
 #include <cstddef>
