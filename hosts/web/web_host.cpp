@@ -14,13 +14,14 @@
 #include "hosts/common/text_console.h"
 #include "hosts/common/tone_synth.h"
 #include "hosts/common/viewport.h"
+#include "hosts/web/page_events.h"
 #include "pc/hardware.h"
 #include "pc/pc.h"
 
 // web_host.js
 extern "C" {
 void kwad_web_open(int width, int height);
-int kwad_web_next_event(int* out);
+int kwad_web_next_event(int32_t* record);
 void kwad_web_put(const uint32_t* pixels, int x, int y, int w, int h);
 double kwad_web_local_ms_of_day();
 void kwad_web_ended();
@@ -65,32 +66,47 @@ std::array<uint32_t, 256> CanvasColours() {
   return colours;
 }
 
-// The named keys web_host.js sends as negative codes.
-HostKey NamedKey(int code, int number) {
-  switch (code) {
-    case -1:
-      return {HostKey::Kind::kEnter};
-    case -2:
-      return {HostKey::Kind::kEscape};
-    case -3:
-      return {HostKey::Kind::kBackspace};
-    case -4:
-      return {HostKey::Kind::kTab};
-    case -5:
-      return {HostKey::Kind::kLeft};
-    case -6:
-      return {HostKey::Kind::kRight};
-    case -7:
-      return {HostKey::Kind::kUp};
-    case -8:
-      return {HostKey::Kind::kDown};
-    case -9:
-      return {HostKey::Kind::kFunction, number};
-    case -10:
-      return {HostKey::Kind::kAlt};
-    default:
-      return {};
+// The key the page names: F<function_number> for NamedKey::kFunction.
+HostKey HostKeyFor(NamedKey key, int function_number) {
+  switch (key) {
+    case NamedKey::kEnter:
+      return {.kind = HostKey::Kind::kEnter};
+    case NamedKey::kEscape:
+      return {.kind = HostKey::Kind::kEscape};
+    case NamedKey::kBackspace:
+      return {.kind = HostKey::Kind::kBackspace};
+    case NamedKey::kTab:
+      return {.kind = HostKey::Kind::kTab};
+    case NamedKey::kLeft:
+      return {.kind = HostKey::Kind::kLeft};
+    case NamedKey::kRight:
+      return {.kind = HostKey::Kind::kRight};
+    case NamedKey::kUp:
+      return {.kind = HostKey::Kind::kUp};
+    case NamedKey::kDown:
+      return {.kind = HostKey::Kind::kDown};
+    case NamedKey::kFunction:
+      return {.kind = HostKey::Kind::kFunction, .number = function_number};
+    case NamedKey::kAlt:
+      return {.kind = HostKey::Kind::kAlt};
+    case NamedKey::kOther:
+      break;
   }
+  return {};
+}
+
+// The PC's button for MouseEvent.button: the browser's others (back,
+// forward) count as the middle one.
+uint16_t ButtonBit(PointerButton button) {
+  switch (button) {
+    case PointerButton::kLeft:
+      return pc::kLeftButton;
+    case PointerButton::kRight:
+      return pc::kRightButton;
+    case PointerButton::kMiddle:
+      break;
+  }
+  return pc::kMiddleButton;
 }
 
 // Readies the canvas and the page's events; returns the audio's sample rate.
@@ -133,33 +149,36 @@ struct WebHost::Impl {
 
 bool WebHost::Impl::TakeEvents(pc::Pc& pc) {
   bool input = false;
-  std::array<int, 5> e{};
-  while (kwad_web_next_event(e.data()) != 0) {
-    switch (e[0]) {
-      case 1: {  // pointer at (x, y) in a canvas shown w x h
-        const DriverPoint at = WindowToDriver(e[1], e[2], {0, 0, e[3], e[4]});
+  PageEventRecord e;
+  while (kwad_web_next_event(e.fields.data()) != 0) {
+    switch (e.kind()) {
+      case PageEvent::kPointer: {
+        const DriverPoint at =
+            WindowToDriver(e[Field::kPointerX], e[Field::kPointerY],
+                           {.w = e[Field::kShownWidth], .h = e[Field::kShownHeight]});
         pc.mouse.MoveTo(at.x, at.y);
         break;
       }
-      case 2: {  // button e[1] down (e[2] 1) or up
-        if (e[2] != 0) clicked = true;
-        uint16_t bit = e[1] == 0   ? pc::kLeftButton
-                       : e[1] == 2 ? pc::kRightButton
-                                   : pc::kMiddleButton;
-        buttons = NextPressHold(buttons, e[2] != 0 ? HoldEvent::kPress : HoldEvent::kRelease, bit);
+      case PageEvent::kButton: {
+        const bool down = e[Field::kButtonDown] != 0;
+        if (down) clicked = true;
+        buttons = NextPressHold(buttons, down ? HoldEvent::kPress : HoldEvent::kRelease,
+                                ButtonBit(static_cast<PointerButton>(e[Field::kButton])));
         pc.mouse.SetButtons(buttons.down);
         input = true;
         break;
       }
-      case 3: {  // key: a character's code, or a named key's negative code; e[4] 1 for a repeat
-        const KeyModifiers modifiers{(e[3] & 2) != 0, (e[3] & 1) != 0, false};
+      case PageEvent::kKey: {
+        const KeyModifiers modifiers{
+            .alt = e.Has(Modifier::kAlt), .ctrl = e.Has(Modifier::kCtrl), .num_lock = false};
         // A held switch flips once, as in the window; other keys' repeats reach the PC.
-        const bool repeat = e[4] != 0;
-        if (e[1] > 0) {
-          const auto c = static_cast<char32_t>(e[1]);
+        const bool repeat = e[Field::kRepeat] != 0;
+        const int32_t code = e[Field::kKeyCode];
+        if (code > 0) {
+          const auto c = static_cast<char32_t>(code);
           const char32_t lower = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
-          KeyInput::Step step =
-              key_input.KeyDown({HostKey::Kind::kCharacter, 0, lower}, modifiers, pc.keyboard);
+          KeyInput::Step step = key_input.KeyDown(
+              {.kind = HostKey::Kind::kCharacter, .character = lower}, modifiers, pc.keyboard);
           if (step.toggle_mute && !repeat) kwad_web_audio_mute(muted = !muted);
           if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
           // Ctrl+letter is a code of its own; a plain character comes as text.
@@ -170,19 +189,20 @@ bool WebHost::Impl::TakeEvents(pc::Pc& pc) {
           input = step.pressed || input;
         } else {
           const KeyInput::Step step =
-              key_input.KeyDown(NamedKey(e[1], e[2]), modifiers, pc.keyboard);
+              key_input.KeyDown(HostKeyFor(static_cast<NamedKey>(code), e[Field::kFunctionNumber]),
+                                modifiers, pc.keyboard);
           if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
           input = step.pressed || input;
         }
         break;
       }
-      case 4:  // Alt let go
-        input = key_input.KeyUp({HostKey::Kind::kAlt}, pc.keyboard) || input;
+      case PageEvent::kAltUp:
+        input = key_input.KeyUp({.kind = HostKey::Kind::kAlt}, pc.keyboard) || input;
         break;
-      case 5:  // the page lost the focus
+      case PageEvent::kFocusLost:
         key_input.FocusLost();
         break;
-      case 6:  // the page's sound button
+      case PageEvent::kMuteButton:
         kwad_web_audio_mute(muted = !muted);
         break;
       default:

@@ -1,11 +1,15 @@
 // The browser's side of the web host: the canvas, the page's input events
-// queued for the program's next wait, the local time of day.
+// queued for the program's next wait, the local time of day. The events are
+// the records of page_events.h: each macro kwadPage.Name.kValue in triple
+// braces becomes that header's number when the program is linked
+// (page_events.js). Emscripten reads such braces in comments too: keep them
+// out of comments.
 mergeInto(LibraryManager.library, {
   $kwadWeb: {
     canvas: null,
     context: null,
     image: null,
-    events: [],  // [kind, a, b] per event, taken by kwad_web_next_event
+    events: [],  // records of page_events.h, taken by kwad_web_next_event
     // The canvas takes the largest 4:3 rectangle of the space the page
     // gives it (the viewport, less the bar of keys and buttons).
     layout: function() {
@@ -16,13 +20,31 @@ mergeInto(LibraryManager.library, {
       c.style.width = cw + 'px';
       c.style.height = ch + 'px';
     },
-    point: function(e) {
-      var r = kwadWeb.canvas.getBoundingClientRect();
-      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
-              Math.floor(r.width), Math.floor(r.height)];
+    // Queues a record of `kind` with its other fields 0, and returns it to
+    // be filled by Field.
+    record: function(kind) {
+      var r = [];
+      for (var i = 0; i < {{{ kwadPage.kRecordFields }}}; ++i) r.push(0);
+      r[{{{ kwadPage.Field.kKind }}}] = kind;
+      kwadWeb.events.push(r);
+      return r;
+    },
+    pointer: function(e) {
+      var box = kwadWeb.canvas.getBoundingClientRect();
+      var r = kwadWeb.record({{{ kwadPage.PageEvent.kPointer }}});
+      r[{{{ kwadPage.Field.kPointerX }}}] = Math.floor(e.clientX - box.left);
+      r[{{{ kwadPage.Field.kPointerY }}}] = Math.floor(e.clientY - box.top);
+      r[{{{ kwadPage.Field.kShownWidth }}}] = Math.floor(box.width);
+      r[{{{ kwadPage.Field.kShownHeight }}}] = Math.floor(box.height);
+    },
+    button: function(e, down) {
+      var r = kwadWeb.record({{{ kwadPage.PageEvent.kButton }}});
+      r[{{{ kwadPage.Field.kButton }}}] = e.button;
+      r[{{{ kwadPage.Field.kButtonDown }}}] = down ? 1 : 0;
     },
   },
 
+  // void kwad_web_open(int width, int height)
   kwad_web_open__deps: ['$kwadWeb'],
   kwad_web_open: function(width, height) {
     // The audio context starts suspended; browsers let the first click or
@@ -45,52 +67,75 @@ mergeInto(LibraryManager.library, {
     kwadWeb.image = kwadWeb.context.createImageData(width, height);
     kwadWeb.layout();
     window.addEventListener('resize', kwadWeb.layout);
-    var q = kwadWeb.events;
     // As in the window, the arrow follows the pointer off the canvas, pinned
     // to its edge (web_host.cpp clamps): moves anywhere on the page count,
     // and beyond it while a button held on the canvas keeps the capture.
-    document.addEventListener('pointermove', function(e) {
-      var p = kwadWeb.point(e);
-      q.push([1, p[0], p[1], p[2], p[3]]);
-    });
+    document.addEventListener('pointermove', kwadWeb.pointer);
     c.addEventListener('pointerdown', function(e) {
-      var p = kwadWeb.point(e);
-      q.push([1, p[0], p[1], p[2], p[3]]);
-      q.push([2, e.button, 1, 0, 0]);
+      kwadWeb.pointer(e);
+      kwadWeb.button(e, true);
       c.setPointerCapture(e.pointerId);
       e.preventDefault();
     });
-    window.addEventListener('pointerup', function(e) { q.push([2, e.button, 0, 0, 0]); });
+    window.addEventListener('pointerup', function(e) { kwadWeb.button(e, false); });
     c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     window.addEventListener('keydown', function(e) {
-      // Single characters come as their code; the named keys as negative ids
-      // that web_host.cpp knows.
-      var named = {'Enter': -1, 'Escape': -2, 'Backspace': -3, 'Tab': -4, 'ArrowLeft': -5,
-                   'ArrowRight': -6, 'ArrowUp': -7, 'ArrowDown': -8, 'Alt': -10};
+      // Single characters come as their code; the keys that name none as a NamedKey.
+      var named = {
+        'Enter': {{{ kwadPage.NamedKey.kEnter }}},
+        'Escape': {{{ kwadPage.NamedKey.kEscape }}},
+        'Backspace': {{{ kwadPage.NamedKey.kBackspace }}},
+        'Tab': {{{ kwadPage.NamedKey.kTab }}},
+        'ArrowLeft': {{{ kwadPage.NamedKey.kLeft }}},
+        'ArrowRight': {{{ kwadPage.NamedKey.kRight }}},
+        'ArrowUp': {{{ kwadPage.NamedKey.kUp }}},
+        'ArrowDown': {{{ kwadPage.NamedKey.kDown }}},
+        'Alt': {{{ kwadPage.NamedKey.kAlt }}},
+      };
       var k = e.key;
-      var code = 0, number = 0;
+      var code = {{{ kwadPage.NamedKey.kOther }}}, number = 0;
       if (k.length === 1) code = k.charCodeAt(0);
       else if (k in named) code = named[k];
-      else if (/^F([1-9]|1[01])$/.test(k)) { code = -9; number = parseInt(k.substring(1), 10); }
-      q.push([3, code, number, (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0), e.repeat ? 1 : 0]);
-      if (code !== 0) e.preventDefault();
+      else if (/^F([1-9]|1[01])$/.test(k)) {
+        code = {{{ kwadPage.NamedKey.kFunction }}};
+        number = parseInt(k.substring(1), 10);
+      }
+      var r = kwadWeb.record({{{ kwadPage.PageEvent.kKey }}});
+      r[{{{ kwadPage.Field.kKeyCode }}}] = code;
+      r[{{{ kwadPage.Field.kFunctionNumber }}}] = number;
+      r[{{{ kwadPage.Field.kModifiers }}}] = (e.ctrlKey ? {{{ kwadPage.Modifier.kCtrl }}} : 0) |
+                                             (e.altKey ? {{{ kwadPage.Modifier.kAlt }}} : 0);
+      r[{{{ kwadPage.Field.kRepeat }}}] = e.repeat ? 1 : 0;
+      if (code !== {{{ kwadPage.NamedKey.kOther }}}) e.preventDefault();
     });
     // Alt alone is a press once it is let go without Enter.
-    window.addEventListener('keyup', function(e) { if (e.key === 'Alt') q.push([4, 0, 0, 0, 0]); });
-    window.addEventListener('blur', function() { q.push([5, 0, 0, 0, 0]); });
+    window.addEventListener('keyup', function(e) {
+      if (e.key === 'Alt') kwadWeb.record({{{ kwadPage.PageEvent.kAltUp }}});
+    });
+    window.addEventListener('blur', function() {
+      kwadWeb.record({{{ kwadPage.PageEvent.kFocusLost }}});
+    });
     // The page's sound button: the host's own switch, as Ctrl+M.
     var mute = document.getElementById('mute');
-    if (mute) mute.addEventListener('click', function() { q.push([6, 0, 0, 0, 0]); });
+    if (mute) {
+      mute.addEventListener('click', function() {
+        kwadWeb.record({{{ kwadPage.PageEvent.kMuteButton }}});
+      });
+    }
   },
 
+  // int kwad_web_next_event(int32_t* record)
+  // Moves the oldest queued event into `record` (kRecordFields ints); 0 when
+  // there is none.
   kwad_web_next_event__deps: ['$kwadWeb'],
-  kwad_web_next_event: function(out) {
-    var e = kwadWeb.events.shift();
-    if (!e) return 0;
-    for (var i = 0; i < 5; ++i) HEAP32[(out >> 2) + i] = e[i];
+  kwad_web_next_event: function(record) {
+    var r = kwadWeb.events.shift();
+    if (!r) return 0;
+    for (var i = 0; i < {{{ kwadPage.kRecordFields }}}; ++i) HEAP32[(record >> 2) + i] = r[i];
     return 1;
   },
 
+  // void kwad_web_put(const uint32_t* pixels, int x, int y, int w, int h)
   // Uploads rows y .. y + h of the RGBA pixels at `pixels` and puts the
   // rectangle on the canvas.
   kwad_web_put__deps: ['$kwadWeb'],
@@ -101,12 +146,14 @@ mergeInto(LibraryManager.library, {
     kwadWeb.context.putImageData(img, 0, 0, x, y, w, h);
   },
 
+  // int kwad_web_audio_rate()
   // The sample rate of the page's audio, 0 without Web Audio.
   kwad_web_audio_rate__deps: ['$kwadWeb'],
   kwad_web_audio_rate: function() {
     return kwadWeb.audio ? kwadWeb.audio.context.sampleRate : 0;
   },
 
+  // double kwad_web_audio_ahead_ms()
   // Seconds of sound queued beyond now, in milliseconds.
   kwad_web_audio_ahead_ms__deps: ['$kwadWeb'],
   kwad_web_audio_ahead_ms: function() {
@@ -115,6 +162,7 @@ mergeInto(LibraryManager.library, {
     return Math.max(0, (au.next - au.context.currentTime) * 1000);
   },
 
+  // void kwad_web_audio_queue(const float* samples, int count)
   // Plays `count` mono samples at `samples` after what is queued, or soon
   // when nothing is.
   kwad_web_audio_queue__deps: ['$kwadWeb'],
@@ -138,6 +186,7 @@ mergeInto(LibraryManager.library, {
     };
   },
 
+  // void kwad_web_audio_flush()
   // Drops what is queued from a moment from now: a new tone starts at once.
   kwad_web_audio_flush__deps: ['$kwadWeb'],
   kwad_web_audio_flush: function() {
@@ -149,6 +198,8 @@ mergeInto(LibraryManager.library, {
     au.next = at;
   },
 
+  // void kwad_web_audio_mute(int muted)
+  // Sound off (1) or on, and the title and the sound button saying which.
   kwad_web_audio_mute__deps: ['$kwadWeb'],
   kwad_web_audio_mute: function(muted) {
     if (kwadWeb.audio) kwadWeb.audio.gain.gain.value = muted ? 0 : 1;
@@ -157,6 +208,7 @@ mergeInto(LibraryManager.library, {
     if (button) button.textContent = muted ? 'Sound on' : 'Sound off';
   },
 
+  // void kwad_web_toggle_fullscreen()
   // Fullscreen on and off, where the browser allows it (after a key or click).
   kwad_web_toggle_fullscreen: function() {
     if (document.fullscreenElement) {
@@ -166,12 +218,15 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // double kwad_web_local_ms_of_day()
+  // Milliseconds since local midnight, which the PC's clock starts from.
   kwad_web_local_ms_of_day: function() {
     var d = new Date();
     return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 +
            d.getMilliseconds();
   },
 
+  // void kwad_web_ended()
   kwad_web_ended__deps: ['$kwadWeb'],
   kwad_web_ended: function() {
     var c = kwadWeb.canvas;
