@@ -32,7 +32,7 @@ build-test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKWAD_TESTS=ON -DKWAD_SANITIZE=ON -DKWAD_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# The fuzz targets, built by clang; their tests run each committed corpus once.
+# The fuzz targets, built by clang; their tests run each target's seeds once.
 build-fuzz: deps-test
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWAD_FUZZ=ON -DKWAD_SDL=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)

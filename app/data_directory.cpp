@@ -1,8 +1,10 @@
 #include "app/data_directory.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 
+#include "data/files.h"
 #include "pc/files.h"
 
 #ifndef KWAD_INSTALL_DATADIR
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 
 bool HoldsGameData(const fs::path& directory) {
   pc::Files files(directory);
-  for (std::string_view name : kPictureFiles) {
+  for (std::string_view name : data::kPictureFiles) {
     fs::path path;
     std::error_code error;
     if (files.Resolve(name, path) == pc::OpenStatus::kOk && fs::is_regular_file(path, error)) {

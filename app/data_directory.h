@@ -5,28 +5,21 @@
 // in its build tree) the source tree's data/. When none holds them it does
 // not run at all: the game would create an empty font file wherever it ran.
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace app {
 
-// The pictures the game reads. The font (system1.fnt) is not among them on
-// purpose: the game creates an empty one wherever it runs without one, so a
-// font alone marks a folder the game once ran in, not a copy of its data.
-inline constexpr std::array<std::string_view, 8> kPictureFiles = {
-    "window.img", "CURSOR.img", "zuzulogo.img", "RED.img",
-    "BLUE.img",   "GREEN.img",  "YELLOW.img",   "BLANK.img",
-};
-
-// True when `directory` holds at least one of the pictures as a regular
-// file, found without regard to letter case as the game finds them. A copy
-// that misses some still counts, so the game's own report names what is
-// missing rather than someone else's data being used.
+// True when `directory` holds at least one of the pictures the game reads
+// (data/files.cmake) as a regular file, found without regard to letter case
+// as the game finds them. A copy that misses some still counts, so the
+// game's own report names what is missing rather than someone else's data
+// being used. The font does not count on purpose: the game creates an empty
+// one wherever it runs without one, so a font alone marks a folder the game
+// once ran in, not a copy of its data.
 bool HoldsGameData(const std::filesystem::path& directory);
 
 // Where this build puts things, as it was configured.

@@ -10,10 +10,22 @@
 namespace game {
 namespace {
 
-void DrawBanner(Run& run, std::string_view text, int16_t x, int16_t y, int16_t colour,
-                int16_t scale) {
-  int16_t x_copy = x;  // DrawText advances its x
-  gfx::DrawText(run.pc.screen, run.font_table, text, x_copy, y, colour, 0, scale);
+// A line written between boards: where, in which colour and at which size.
+struct Banner {
+  int16_t x;
+  int16_t y;
+  int16_t colour;  // a palette index
+  bool doubled;    // glyphs twice their size
+};
+
+constexpr Banner kBonusRoundBanner{.x = 105, .y = 85, .colour = 11, .doubled = true};
+constexpr Banner kGameOverBanner{.x = 112, .y = 84, .colour = 40, .doubled = true};
+constexpr Banner kFinalScoreBanner{.x = 121, .y = 104, .colour = 15, .doubled = false};
+
+void DrawBanner(Run& run, std::string_view text, const Banner& banner) {
+  int16_t x = banner.x;  // DrawText advances its x
+  gfx::DrawText(run.pc.screen, run.font_table, text, x, banner.y, banner.colour, 0,
+                banner.doubled ? 1 : 0);
 }
 
 }  // namespace
@@ -49,7 +61,7 @@ Stage Redraw(Run& run) {
 }
 
 Stage BonusRound(Run& run) {
-  DrawBanner(run, kBonusRoundText, 105, 85, 11, 1);
+  DrawBanner(run, kBonusRoundText, kBonusRoundBanner);
   run.round_phase = kBonusBoard;
   run.pc.WaitSeconds(2);
   return Stage::NewGame;
@@ -57,9 +69,9 @@ Stage BonusRound(Run& run) {
 
 Stage GameOver(Run& run) {
   run.pc.screen.Clear();
-  DrawBanner(run, kGameOverText, 112, 84, 40, 1);
+  DrawBanner(run, kGameOverText, kGameOverBanner);
   run.pc.WaitSeconds(1);
-  DrawBanner(run, "Score:" + pc::NumberText(run.score), 121, 104, 15, 0);
+  DrawBanner(run, "Score:" + pc::NumberText(run.score), kFinalScoreBanner);
   run.pc.WaitSeconds(5);
   run.round_phase = kNormalBoard;
   return Stage::NewGame;

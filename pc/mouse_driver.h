@@ -36,6 +36,9 @@ class MouseDriver {
   bool pointer_shown() const { return visibility_ == 0; }
   int visibility() const { return visibility_; }
   int x() const { return x_; }
+  // The pixel column under the pointer: in mode 13h the driver counts x in
+  // the units of its 640-wide modes, two to a pixel.
+  int screen_x() const { return x_ / 2; }
   int y() const { return y_; }
   uint16_t buttons() const { return buttons_; }
 

@@ -30,7 +30,7 @@ void OverlayPointer(Screen::Pixels& pixels, int x_px, int y_px, const PointerSha
 
 Screen::Pixels ComposeDisplay(const Screen& screen, const MouseDriver& mouse) {
   Screen::Pixels shown = screen.pixels();
-  if (mouse.pointer_shown()) OverlayPointer(shown, mouse.x() / 2, mouse.y());
+  if (mouse.pointer_shown()) OverlayPointer(shown, mouse.screen_x(), mouse.y());
   return shown;
 }
 

@@ -26,8 +26,10 @@ uint64_t CountsSinceMidnight(int hour, int minute, int second, uint32_t part_ns)
   return whole_s * pc::kTimer_hz + MulDiv(part_ns, pc::kTimer_hz, kNanosecondsPerSecond);
 }
 
-HostClock::HostClock(uint64_t perf_start, uint64_t perf_hz, uint64_t start_counts)
-    : perf_start_(perf_start), perf_hz_(perf_hz == 0 ? 1 : perf_hz), start_counts_(start_counts) {}
+HostClock::HostClock(const Start& start)
+    : perf_start_(start.perf_start),
+      perf_hz_(start.perf_hz == 0 ? 1 : start.perf_hz),
+      start_counts_(start.start_counts) {}
 
 uint64_t HostClock::CountsAt(uint64_t perf) const {
   if (perf <= perf_start_) return start_counts_;

@@ -15,7 +15,15 @@ uint64_t CountsSinceMidnight(int hour, int minute, int second, uint32_t part_ns)
 
 class HostClock {
  public:
-  HostClock(uint64_t perf_start, uint64_t perf_hz, uint64_t start_counts);
+  // Where the clock starts: the host counter's value then and its rate, and
+  // the timer counts since midnight that moment stands for.
+  struct Start {
+    uint64_t perf_start = 0;
+    uint64_t perf_hz = 0;  // 0 is taken as 1
+    uint64_t start_counts = 0;
+  };
+
+  explicit HostClock(const Start& start);
 
   // Timer counts since the midnight before the start, at counter value `perf`.
   uint64_t CountsAt(uint64_t perf) const;

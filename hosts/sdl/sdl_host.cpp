@@ -107,7 +107,7 @@ struct SdlHost::Impl {
   bool accelerated = false;  // the surface is SDL's OpenGL framebuffer
 
   SdlSpeaker speaker;
-  HostClock clock{0, kNsPerSecond, 0};
+  HostClock clock{{.perf_hz = kNsPerSecond}};  // started by Create
   uint64_t next_present_ns = 0;
   uint64_t next_pump_ns = 0;
   uint64_t wait_deadline_ns = 0;  // where the last wait was to end
@@ -349,7 +349,7 @@ uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_ns, uint64_t now, pc::Pc& pc
 
 void SdlHost::Impl::Present(pc::Pc& pc) {
   if (window == nullptr) return;
-  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.x() / 2, pc.mouse.y()};
+  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.screen_x(), pc.mouse.y()};
   if (!layout_stale && !presenter.WouldDraw(pc.screen.changed(), pointer)) return;
   if (layout_stale) UpdateLayout();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -368,8 +368,10 @@ void SdlHost::Impl::Present(pc::Pc& pc) {
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   const std::vector<Rect>& updated =
       presenter.Present(pc.screen.pixels(), pc.screen.TakeChanges(), pointer, console,
-                        {static_cast<uint32_t*>(target->pixels), target->pitch / 4,
-                         std::min(layout.w, target->w), std::min(layout.h, target->h)});
+                        {.pixels = static_cast<uint32_t*>(target->pixels),
+                         .pitch_px = target->pitch / 4,
+                         .w = std::min(layout.w, target->w),
+                         .h = std::min(layout.h, target->h)});
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (updated.empty()) return;
   rects.clear();
@@ -447,7 +449,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
     return nullptr;  // ~Impl shuts SDL down
   }
   uint64_t start = MonotonicNs();
-  impl->clock = HostClock(start, kNsPerSecond, StartCounts());
+  impl->clock =
+      HostClock({.perf_start = start, .perf_hz = kNsPerSecond, .start_counts = StartCounts()});
   impl->next_present_ns = start;
   impl->next_pump_ns = start;
   if (const char* path = std::getenv("KWAD_SDL_STATS"); path != nullptr && *path != '\0') {

@@ -120,7 +120,7 @@ int OpenPage() {
 struct WebHost::Impl {
   Impl()
       : audio_rate_hz(OpenPage()),
-        clock(NowUs(), kPerf_hz, StartCounts()),
+        clock({.perf_start = NowUs(), .perf_hz = kPerf_hz, .start_counts = StartCounts()}),
         presenter(CanvasColours()),
         synth(std::max(audio_rate_hz, 8000)) {}
 
@@ -213,10 +213,13 @@ bool WebHost::Impl::TakeEvents(pc::Pc& pc) {
 }
 
 void WebHost::Impl::Present(pc::Pc& pc) {
-  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.x() / 2, pc.mouse.y()};
+  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.screen_x(), pc.mouse.y()};
   if (!presenter.WouldDraw(pc.screen.changed(), pointer)) return;
-  const PixelTarget target{canvas.data(), pc::kScreenWidth, pc::kScreenWidth, pc::kScreenHeight,
-                           true};
+  const PixelTarget target{.pixels = canvas.data(),
+                           .pitch_px = pc::kScreenWidth,
+                           .w = pc::kScreenWidth,
+                           .h = pc::kScreenHeight,
+                           .fill = true};
   for (const Rect& r :
        presenter.Present(pc.screen.pixels(), pc.screen.TakeChanges(), pointer, console, target)) {
     kwad_web_put(canvas.data(), r.x, r.y, r.w, r.h);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "data/files.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_run.h"
@@ -51,12 +53,15 @@ TEST(DataFiles, RegeneratedFromSourcesByteForByte) {
                     << "); run the make-data target";
     }
   }
-  // Only the nine files, no temporaries left behind.
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out.path())) {
-    ++files;
+  // Exactly the files the install and the page take (data/files.cmake), no
+  // temporaries left behind.
+  std::set<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(out.path())) {
+    written.insert(entry.path().filename().string());
   }
-  EXPECT_EQ(files, 9);
+  std::set<std::string> listed(data::kPictureFiles.begin(), data::kPictureFiles.end());
+  listed.emplace(data::kFontFile);
+  EXPECT_EQ(written, listed);
 }
 
 TEST(DataFiles, CellPicturesFillACellAndBlankIsBlack) {

@@ -3,14 +3,17 @@
 # libraries found by dpkg-shlibdeps, and everything `make install` puts in
 # place under /usr, the data byte for byte, with Debian's copyright file and
 # changelog, a stripped program and nothing outside /usr.
-#   contents_test.sh PACKAGE_DIR SOURCE_DIR
+#   contents_test.sh PACKAGE_DIR SOURCE_DIR DATA_FILE...
+# (the data files as data/files.cmake lists them)
 set -euo pipefail
 debs=("$1"/*.deb)
 src=$2
+data_files=("${@:3}")
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+[ "${#data_files[@]}" -gt 0 ] || fail "no data files named"
 [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package in $1: ${debs[*]}"
 deb=${debs[0]}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kwad-package.XXXXXX")
@@ -42,7 +45,6 @@ expected=(
   usr/share/doc/rolo-plumo/copyright
   usr/share/doc/rolo-plumo/changelog.Debian.gz
 )
-data_files=(window.img CURSOR.img zuzulogo.img RED.img BLUE.img GREEN.img YELLOW.img BLANK.img system1.fnt)
 for f in "${data_files[@]}"; do expected+=("usr/share/rolo-plumo/$f"); done
 for path in "${expected[@]}"; do
   grep -qxF "$path" "$work/contents" || fail "the package holds no $path"

@@ -43,6 +43,7 @@ TEST(MouseDriver, PositionIsEvenAndClampedInDriverUnits) {
     mouse.Interrupt(ax, bx, cx, dx);
     EXPECT_EQ(cx, c.x_out) << c.x_in;
     EXPECT_EQ(dx, c.y_out) << c.y_in;
+    EXPECT_EQ(mouse.screen_x(), c.x_out / 2) << c.x_in;  // 638 is column 319
   }
 }
 

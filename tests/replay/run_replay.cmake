@@ -76,11 +76,19 @@ foreach(shot IN LISTS shots)
 endforeach()
 
 if(update STREQUAL "1")
-  # Rewritten only where they differ, so unchanged files stay untouched.
+  # Rewritten only where they differ, so unchanged files stay untouched; a
+  # screenshot only where it shows other pixels, whatever its bytes.
   file(WRITE ${WORK_DIR}/actual.out "${out_1}")
   file(COPY_FILE ${WORK_DIR}/actual.out ${EXPECTED} ONLY_IF_DIFFERENT)
   foreach(shot IN LISTS shots)
-    file(COPY_FILE ${WORK_DIR}/run1/${shot} ${GOLDEN_DIR}/${shot} ONLY_IF_DIFFERENT)
+    set(same 1)
+    if(EXISTS ${GOLDEN_DIR}/${shot})
+      execute_process(COMMAND ${PNG_EQUAL} ${GOLDEN_DIR}/${shot} ${WORK_DIR}/run1/${shot}
+                      RESULT_VARIABLE same OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(NOT same EQUAL 0)
+      file(COPY_FILE ${WORK_DIR}/run1/${shot} ${GOLDEN_DIR}/${shot})
+    endif()
   endforeach()
   message(STATUS "${script_name}: expected output and screenshots written")
   return()

@@ -2,17 +2,11 @@
 // A palette PNG read back as its own indices, 8 bits a pixel, as the headless
 // host writes screens at any size; anything else fails the test.
 
-#include <cstdint>
 #include <filesystem>
-#include <vector>
+
+#include "tests/support/png_pixels.h"
 
 namespace test_support {
-
-struct IndexedPng {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> indices;
-};
 
 IndexedPng ReadIndexedPng(const std::filesystem::path& path);
 

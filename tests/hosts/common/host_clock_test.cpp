@@ -19,7 +19,7 @@ TEST(CountsSinceMidnight, WholeAndPartSeconds) {
 TEST(HostClock, CountsFollowTheCounterAndNeverGoBack) {
   const uint64_t start = 123456789;
   const uint64_t at_noon = CountsSinceMidnight(12, 0, 0, 0);
-  HostClock clock(start, kNs, at_noon);
+  HostClock clock({.perf_start = start, .perf_hz = kNs, .start_counts = at_noon});
   EXPECT_EQ(clock.CountsAt(start), at_noon);
   EXPECT_EQ(clock.CountsAt(start - 1000), at_noon);  // a reading from before the start
   EXPECT_EQ(clock.CountsAt(start + kNs), at_noon + 1193180);
@@ -36,7 +36,7 @@ TEST(HostClock, CountsFollowTheCounterAndNeverGoBack) {
 
 TEST(HostClock, PerfAtCountsIsTheFirstCounterValueReachingIt) {
   for (uint64_t hz : {kNs, uint64_t{10000000}, uint64_t{3579545}}) {
-    HostClock clock(1000, hz, 5000);
+    HostClock clock({.perf_start = 1000, .perf_hz = hz, .start_counts = 5000});
     for (uint64_t counts = 5000; counts < 5000 + 3 * 65536; counts += 4099) {
       uint64_t perf = clock.PerfAtCounts(counts);
       ASSERT_GE(clock.CountsAt(perf), counts) << hz;
@@ -49,7 +49,7 @@ TEST(HostClock, PerfAtCountsIsTheFirstCounterValueReachingIt) {
 
 TEST(HostClock, FramesAt70086MilliHzWithoutDrift) {
   const uint64_t start = 42;
-  HostClock clock(start, kNs, 0);
+  HostClock clock({.perf_start = start, .perf_hz = kNs});
   uint64_t t = start;
   for (int frame = 1; frame <= 70086; ++frame) {
     uint64_t next = clock.NextFrameAfter(t);
@@ -61,7 +61,7 @@ TEST(HostClock, FramesAt70086MilliHzWithoutDrift) {
 }
 
 TEST(HostClock, ALateCallerWaitsForTheNextFrameOnTheGrid) {
-  HostClock clock(0, kNs, 0);
+  HostClock clock({.perf_hz = kNs});
   const uint64_t frame1 = clock.NextFrameAfter(0);
   const uint64_t frame3 = clock.NextFrameAfter(frame1 * 2 + frame1 / 2);  // 2.5 frames in
   EXPECT_EQ(frame3, clock.NextFrameAfter(clock.NextFrameAfter(frame1)));
@@ -71,7 +71,7 @@ TEST(HostClock, ALateCallerWaitsForTheNextFrameOnTheGrid) {
 
 // A poll of the time of day sleeps to the next tick: not before, not later.
 TEST(HostClock, NextTickAfterIsTheFirstCounterValueOfTheNextTick) {
-  HostClock clock(0, kNs, 0);
+  HostClock clock({.perf_hz = kNs});
   for (uint64_t t :
        {uint64_t{0}, uint64_t{1}, uint64_t{54925000}, uint64_t{54925494}, uint64_t{3600} * kNs}) {
     const uint64_t next = clock.NextTickAfter(t);

@@ -25,7 +25,7 @@ std::array<uint32_t, 256> IndexColours() {
 // 32-bit pixels of a window's size.
 struct Window {
   Window(int width, int height) : w(width), h(height), pixels(static_cast<size_t>(w * h), 0xEEu) {}
-  PixelTarget target() { return {pixels.data(), w, w, h}; }
+  PixelTarget target() { return {.pixels = pixels.data(), .pitch_px = w, .w = w, .h = h}; }
   std::vector<uint8_t> Indices() const { return {pixels.begin(), pixels.end()}; }
   int w, h;
   std::vector<uint32_t> pixels;

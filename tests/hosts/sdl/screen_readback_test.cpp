@@ -45,8 +45,10 @@ TEST(ScreenReadback, ReadsBackExactlyWhatThePresenterDrew) {
     const Rect window{13, 7, w, h};
     const int root_w = w + 30, root_h = h + 20;
     std::vector<uint32_t> root(static_cast<size_t>(root_w * root_h), 0xEEEEu);
-    const PixelTarget target{&root[static_cast<size_t>(window.y * root_w + window.x)], root_w, w,
-                             h};
+    const PixelTarget target{.pixels = &root[static_cast<size_t>(window.y * root_w + window.x)],
+                             .pitch_px = root_w,
+                             .w = w,
+                             .h = h};
     Presenter(IndexColours()).Present(screen, all, {}, TextConsole{}, target);
 
     const ScreenReadback readback(window);
