@@ -16,6 +16,24 @@ mergeInto(LibraryManager.library, {
       c.style.width = cw + 'px';
       c.style.height = ch + 'px';
     },
+    // The game has the keys while the focus is on the canvas or on nothing
+    // else; a focused button keeps its own (Enter, Space, Tab).
+    hasKeys: function(e) {
+      return e.target === kwadWeb.canvas || e.target === document.body ||
+             e.target === document.documentElement;
+    },
+    // Which of the game's keys the page takes from the browser: the host's
+    // switches and the keys the PC types with. The rest keep what the browser
+    // does with them (reload, find, the address bar, zoom, copy, help, Tab,
+    // Escape leaving fullscreen), and the PC hears them as well.
+    takesKey: function(e) {
+      var k = e.key;
+      if (k === 'F11' || (k === 'Enter' && e.altKey)) return true;
+      if (e.ctrlKey && !e.altKey && !e.metaKey && (k === 'm' || k === 'M')) return true;
+      if (e.ctrlKey || e.altKey || e.metaKey) return false;
+      return k.length === 1 || kwadWeb.typingKeys.indexOf(k) >= 0;
+    },
+    typingKeys: ['Enter', 'Backspace', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'],
     point: function(e) {
       var r = kwadWeb.canvas.getBoundingClientRect();
       return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
@@ -43,8 +61,8 @@ mergeInto(LibraryManager.library, {
     kwadWeb.canvas = c;
     kwadWeb.context = c.getContext('2d', {alpha: false});
     kwadWeb.image = kwadWeb.context.createImageData(width, height);
-    kwadWeb.layout();
-    window.addEventListener('resize', kwadWeb.layout);
+    // Any change of the space given: the window, fullscreen, the bar.
+    new ResizeObserver(kwadWeb.layout).observe(c.parentElement);
     var q = kwadWeb.events;
     // As in the window, the arrow follows the pointer off the canvas, pinned
     // to its edge (web_host.cpp clamps): moves anywhere on the page count,
@@ -59,10 +77,12 @@ mergeInto(LibraryManager.library, {
       q.push([2, e.button, 1, 0, 0]);
       c.setPointerCapture(e.pointerId);
       e.preventDefault();
+      c.focus();  // the keys come back to the game
     });
     window.addEventListener('pointerup', function(e) { q.push([2, e.button, 0, 0, 0]); });
     c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     window.addEventListener('keydown', function(e) {
+      if (!kwadWeb.hasKeys(e)) return;
       // Single characters come as their code; the named keys as negative ids
       // that web_host.cpp knows.
       var named = {'Enter': -1, 'Escape': -2, 'Backspace': -3, 'Tab': -4, 'ArrowLeft': -5,
@@ -73,7 +93,7 @@ mergeInto(LibraryManager.library, {
       else if (k in named) code = named[k];
       else if (/^F([1-9]|1[01])$/.test(k)) { code = -9; number = parseInt(k.substring(1), 10); }
       q.push([3, code, number, (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0), e.repeat ? 1 : 0]);
-      if (code !== 0) e.preventDefault();
+      if (kwadWeb.takesKey(e)) e.preventDefault();
     });
     // Alt alone is a press once it is let go without Enter.
     window.addEventListener('keyup', function(e) { if (e.key === 'Alt') q.push([4, 0, 0, 0, 0]); });
@@ -178,6 +198,10 @@ mergeInto(LibraryManager.library, {
     kwadWeb.context.fillStyle = '#000';
     kwadWeb.context.fillRect(0, 0, c.width, c.height);
     var note = document.getElementById('ended');
-    if (note) note.hidden = false;
+    if (note) {
+      note.hidden = false;
+      var again = note.querySelector('button');
+      if (again) again.focus();  // Enter or Space plays again
+    }
   },
 });
