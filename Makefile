@@ -50,7 +50,8 @@ test: build-test build-fuzz build-web-test
 	cd $(WEB_BUILD) && ctest --output-on-failure --no-label-summary -j $(JOBS)
 
 # The game as a static site in build/web: index.html, kwad.js, kwad.wasm and
-# kwad.data. The size printed is what a server sends, each file gzipped.
+# kwad.data, the manifest, its icons and the service worker. The size printed
+# is what a server sends, each file gzipped.
 web: deps-web
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DKWAD_WEB_DIR=$(CURDIR)/$(WEB_SITE)
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target kwad_web_page

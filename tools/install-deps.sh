@@ -18,9 +18,10 @@ usage() {
 # JSON; SDL2 (with the X11 headers it brings) for the window.
 build="cmake make g++ pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev"
 # The browser build: Debian's emscripten; node-acorn for its optimising link
-# (emscripten's JavaScript optimiser imports acorn); python3 to serve the
-# site (make serve).
-web="emscripten node-acorn python3"
+# (emscripten's JavaScript optimiser imports acorn); python3 to pack the
+# page's data and to serve the site (make serve); ImageMagick to make the
+# page's icons from the game's.
+web="emscripten node-acorn python3 imagemagick"
 # The Debian package: CPack's DEB generator runs `file` on every installed
 # file; dpkg-shlibdeps (dpkg-dev) reads the program's library dependencies;
 # lintian checks the package when it is built.

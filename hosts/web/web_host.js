@@ -20,6 +20,24 @@ mergeInto(LibraryManager.library, {
       c.style.width = cw + 'px';
       c.style.height = ch + 'px';
     },
+    // The game has the keys while the focus is on the canvas or on nothing
+    // else; a focused button keeps its own (Enter, Space, Tab).
+    hasKeys: function(e) {
+      return e.target === kwadWeb.canvas || e.target === document.body ||
+             e.target === document.documentElement;
+    },
+    // Which of the game's keys the page takes from the browser: the host's
+    // switches and the keys the PC types with. The rest keep what the browser
+    // does with them (reload, find, the address bar, zoom, copy, help, Tab,
+    // Escape leaving fullscreen), and the PC hears them as well.
+    takesKey: function(e) {
+      var k = e.key;
+      if (k === 'F11' || (k === 'Enter' && e.altKey)) return true;
+      if (e.ctrlKey && !e.altKey && !e.metaKey && (k === 'm' || k === 'M')) return true;
+      if (e.ctrlKey || e.altKey || e.metaKey) return false;
+      return k.length === 1 || kwadWeb.typingKeys.indexOf(k) >= 0;
+    },
+    typingKeys: ['Enter', 'Backspace', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'],
     // Queues a record of `kind` with its other fields 0, and returns it to
     // be filled by Field.
     record: function(kind) {
@@ -66,7 +84,8 @@ mergeInto(LibraryManager.library, {
     kwadWeb.context = c.getContext('2d', {alpha: false});
     kwadWeb.image = kwadWeb.context.createImageData(width, height);
     kwadWeb.layout();
-    window.addEventListener('resize', kwadWeb.layout);
+    // Any change of the space given: the window, fullscreen, the bar.
+    new ResizeObserver(kwadWeb.layout).observe(c.parentElement);
     // As in the window, the arrow follows the pointer off the canvas, pinned
     // to its edge (web_host.cpp clamps): moves anywhere on the page count,
     // and beyond it while a button held on the canvas keeps the capture.
@@ -76,10 +95,12 @@ mergeInto(LibraryManager.library, {
       kwadWeb.button(e, true);
       c.setPointerCapture(e.pointerId);
       e.preventDefault();
+      c.focus();  // the keys come back to the game
     });
     window.addEventListener('pointerup', function(e) { kwadWeb.button(e, false); });
     c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     window.addEventListener('keydown', function(e) {
+      if (!kwadWeb.hasKeys(e)) return;
       // Single characters come as their code; the keys that name none as a NamedKey.
       var named = {
         'Enter': {{{ kwadPage.NamedKey.kEnter }}},
@@ -106,7 +127,7 @@ mergeInto(LibraryManager.library, {
       r[{{{ kwadPage.Field.kModifiers }}}] = (e.ctrlKey ? {{{ kwadPage.Modifier.kCtrl }}} : 0) |
                                              (e.altKey ? {{{ kwadPage.Modifier.kAlt }}} : 0);
       r[{{{ kwadPage.Field.kRepeat }}}] = e.repeat ? 1 : 0;
-      if (code !== {{{ kwadPage.NamedKey.kOther }}}) e.preventDefault();
+      if (kwadWeb.takesKey(e)) e.preventDefault();
     });
     // Alt alone is a press once it is let go without Enter.
     window.addEventListener('keyup', function(e) {
@@ -233,6 +254,10 @@ mergeInto(LibraryManager.library, {
     kwadWeb.context.fillStyle = '#000';
     kwadWeb.context.fillRect(0, 0, c.width, c.height);
     var note = document.getElementById('ended');
-    if (note) note.hidden = false;
+    if (note) {
+      note.hidden = false;
+      var again = note.querySelector('button');
+      if (again) again.focus();  // Enter or Space plays again
+    }
   },
 });

@@ -7,9 +7,13 @@ a key cutting it short, the board, a same-colour pair clicked through the
 letterbox (the cells and the status bar change, a 9000 Hz tone starts),
 the arrow drawn on the screen pixel under the pointer on both sides of pixel
 boundaries and pinned to the edge off the canvas (over the page, and beyond
-it while a button is held), held Ctrl+M, F11 and Alt+Enter with key repeats
-flipping their switch once, a click again after the page is resized, then
-QUIT, the page's note of the end and its "Play again" starting the game anew.
+it while a button is held), the keys the page takes from the browser and
+those it leaves it (each reaching the game), held Ctrl+M, F11 and Alt+Enter
+with key repeats flipping their switch once, Tab through the bar's buttons
+and Enter and Space working them, a click on the sound button leaving the
+keys with the game, a click again after the page is resized,
+then QUIT, the page's note of the end alone, its "Play again" focused and
+started by Enter, and no console error or failed request on the way.
 With --missing-file the folder's build lacks a picture: the fatal report
 names "File not found" and a key (with --click, a click, as on a page with no
 keyboard) ends the program. Exits 1 on a failure.
@@ -47,6 +51,7 @@ class Page:
     def __init__(self, ws):
         self.ws, self.next_id, self.pending, self.console = ws, 0, {}, []
         self.network = []  # Network.* events, once Network.enable was called
+        self.failed = []  # requests that failed or got an error status, once Network.enable was called
 
     async def read(self):
         async for message in self.ws:
@@ -60,8 +65,17 @@ class Page:
             elif data.get('method') == 'Runtime.exceptionThrown':
                 details = data['params']['exceptionDetails']
                 self.console.append(('exception', details.get('exception', {}).get('description')))
+            elif data.get('method') == 'Log.entryAdded':  # the browser's own lines, e.g. a 404
+                entry = data['params']['entry']
+                if entry['level'] == 'error':
+                    self.console.append(('error', f'{entry["text"]} {entry.get("url", "")}'))
             elif data.get('method', '').startswith('Network.'):
                 self.network.append(data)
+                params = data['params']
+                if data['method'] == 'Network.responseReceived' and params['response']['status'] >= 400:
+                    self.failed.append(f'{params["response"]["status"]} {params["response"]["url"]}')
+                elif data['method'] == 'Network.loadingFailed' and not params.get('canceled'):
+                    self.failed.append(f'{params["errorText"]} ({params["type"]})')
 
     async def call(self, method, **params):
         self.next_id += 1
@@ -117,6 +131,22 @@ class Page:
     async def key(self, key):
         await self.call('Input.dispatchKeyEvent', type='keyDown', key=key, text=key)
         await self.call('Input.dispatchKeyEvent', type='keyUp', key=key)
+
+    async def press(self, key, modifiers=0):
+        """A press and release of `key`, one of KEYS, with DevTools' modifier bits held."""
+        name, code, key_code, text = KEYS[key]
+        down = dict(type='keyDown', text=text) if text and not modifiers & ~SHIFT else dict(type='rawKeyDown')
+        await self.call('Input.dispatchKeyEvent', key=name, code=code, windowsVirtualKeyCode=key_code,
+                        modifiers=modifiers, **down)
+        await self.call('Input.dispatchKeyEvent', type='keyUp', key=name, code=code,
+                        windowsVirtualKeyCode=key_code, modifiers=modifiers)
+
+    async def focused(self):
+        return await self.js('document.activeElement.id || document.activeElement.tagName')
+
+    async def errors(self):
+        """The console's errors and the requests that failed, so far."""
+        return [m for m in self.console if m[0] in ('error', 'exception')] + self.failed
 
 
 def colour_of(rgb):
@@ -264,6 +294,103 @@ async def check_pointer(page):
     print('the arrow pinned to the edge off the canvas: ok')
 
 
+# DevTools' modifier bits.
+ALT_BIT, CTRL_BIT, SHIFT = 1, 2, 8
+# Keys by name: the key, its code, its key code, the text it types.
+KEYS = {
+    'a': ('a', 'KeyA', 65, 'a'), 'Space': (' ', 'Space', 32, ' '), 'Enter': ('Enter', 'Enter', 13, '\r'),
+    'Backspace': ('Backspace', 'Backspace', 8, ''), 'Left': ('ArrowLeft', 'ArrowLeft', 37, ''),
+    'Down': ('ArrowDown', 'ArrowDown', 40, ''), 'Tab': ('Tab', 'Tab', 9, ''),
+    'Escape': ('Escape', 'Escape', 27, ''), 'F1': ('F1', 'F1', 112, ''), 'F5': ('F5', 'F5', 116, ''),
+    'r': ('r', 'KeyR', 82, 'r'), 'f': ('f', 'KeyF', 70, 'f'), 'l': ('l', 'KeyL', 76, 'l'),
+    'c': ('c', 'KeyC', 67, 'c'), '=': ('=', 'Equal', 187, '='), '+': ('+', 'Equal', 187, '+'),
+    '-': ('-', 'Minus', 189, '-'), '0': ('0', 'Digit0', 48, '0'),
+}
+# Keys pressed at the board, with the canvas focused: each reaches the PC
+# (the game's "any key"); the page takes the keys the PC types with from the
+# browser, and leaves the browser its own.
+KEYS_AT_THE_GAME = [  # what, key, modifiers, taken from the browser
+    ('a', 'a', 0, True), ('Space', 'Space', 0, True), ('Enter', 'Enter', 0, True),
+    ('Backspace', 'Backspace', 0, True), ('Left', 'Left', 0, True), ('Down', 'Down', 0, True),
+    ('F5, reload', 'F5', 0, False), ('Ctrl+R, reload', 'r', CTRL_BIT, False),
+    ('Ctrl+F, find', 'f', CTRL_BIT, False), ('Ctrl+L, the address bar', 'l', CTRL_BIT, False),
+    ('Ctrl+=, zoom in', '=', CTRL_BIT, False), ('Ctrl+plus, zoom in', '+', CTRL_BIT | SHIFT, False),
+    ('Ctrl+minus, zoom out', '-', CTRL_BIT, False), ('Ctrl+0, zoom reset', '0', CTRL_BIT, False),
+    ('Ctrl+C, copy', 'c', CTRL_BIT, False), ('F1, help', 'F1', 0, False), ('Tab', 'Tab', 0, False),
+    ('Shift+Tab', 'Tab', SHIFT, False), ('Escape, leaving fullscreen', 'Escape', 0, False),
+    ('Alt+Left, back', 'Left', ALT_BIT, False),
+]
+
+# Records each keydown after the page's own listener: whether the page took
+# it from the browser and whether it queued it for the host (kwadQueued
+# counts what the page queues); while kwadSwallow holds the recorder takes
+# the key itself, so that a reload or a find never happens.
+KEY_RECORDER = """(() => { window.kwadKeys = []; window.kwadQueued = 0; window.kwadSwallow = true;
+  window.addEventListener('keydown', (e) => {
+    kwadKeys.push([e.key, e.defaultPrevented, kwadQueued > 0]); kwadQueued = 0;
+    if (kwadSwallow) e.preventDefault(); });
+  const q = kwadWeb.events;
+  q.push = function(...events) { kwadQueued += events.length; return Array.prototype.push.apply(q, events); };
+})()"""
+
+
+async def keys_seen(page, count):
+    """The last `count` keydowns the recorder saw: [key, taken, queued] each."""
+    await page.until(f'{count} keydowns', lambda: page.js(f'kwadKeys.length >= {count}'), 10)
+    return await page.js(f'kwadKeys.slice(-{count})')
+
+
+async def check_keys(page):
+    """At the board: which keys the page takes, which it leaves the browser."""
+    await page.js(KEY_RECORDER)
+    for what, key, modifiers, taken in KEYS_AT_THE_GAME:
+        await page.js('kwadWeb.canvas.focus(); kwadKeys = []; kwadQueued = 0')
+        await page.press(key, modifiers)
+        [(_, prevented, queued)] = await keys_seen(page, 1)
+        assert prevented == taken, f'{what}: {"taken from" if prevented else "left to"} the browser'
+        assert queued, f'{what}: the game did not get it'
+    print('keys taken and keys left to the browser: ok')
+
+
+async def check_focus_order(page):
+    """Tab goes from the game to the bar's buttons and back; Enter and Space work a
+    focused button and stay away from the game; a click on a button leaves the keys
+    with the game, a click on the game brings them back."""
+    await page.js('kwadSwallow = false; kwadWeb.canvas.focus()')
+    order = []
+    for modifiers in (0, 0, SHIFT, SHIFT):
+        await page.press('Tab', modifiers)
+        order.append(await page.focused())
+    assert order == ['mute', 'fullscreen', 'mute', 'screen'], f'Tab, Tab, Shift+Tab, Shift+Tab: {order}'
+    await page.press('Tab')
+    for key, title, switches in (('Enter', 'Rolo Plumo (muted)', 0), ('Space', 'Rolo Plumo', 0)):
+        await page.js('kwadQueued = 0')
+        await page.press(key)
+        await page.until(f'{key} on the sound button', lambda t=title: page.js(f'document.title == {t!r}'), 10)
+        [(_, prevented, queued)] = await keys_seen(page, 1)
+        assert not prevented and not queued, f'{key} on a button: taken {prevented}, given to the game {queued}'
+    await page.js('kwadFullscreen = 0')
+    await page.press('Tab')
+    for count, key in enumerate(('Enter', 'Space'), 1):
+        await page.press(key)
+        await page.until(f'{key} on the fullscreen button', lambda c=count: page.js(f'kwadFullscreen == {c}'), 10)
+    # A click on the game takes the focus back (the right button, which the game leaves alone).
+    left, top, w, h = await page.layout()
+    at = dict(x=left + w / 2, y=top + h / 2, button='right', clickCount=1)
+    for kind in ('mousePressed', 'mouseReleased'):
+        await page.call('Input.dispatchMouseEvent', type=kind, **at)
+    assert await page.focused() == 'screen', f'a click on the game left the focus on {await page.focused()}'
+    # The sound button clicked: its switch flips, and the keys stay with the game.
+    for title in ('Rolo Plumo (muted)', 'Rolo Plumo'):
+        box = await page.js("document.getElementById('mute').getBoundingClientRect().toJSON()")
+        at = dict(x=box['x'] + box['width'] / 2, y=box['y'] + box['height'] / 2, button='left', clickCount=1)
+        for kind in ('mouseMoved', 'mousePressed', 'mouseReleased'):
+            await page.call('Input.dispatchMouseEvent', type=kind, **at)
+        await page.until(f'the title {title!r}', lambda t=title: page.js(f'document.title == {t!r}'), 30)
+        assert await page.focused() == 'screen', f'a click on the sound button took the focus'
+    print('focus order, Enter and Space on the buttons, the sound button: ok')
+
+
 CTRL = ('Control', 'ControlLeft', 17, 2)  # key, code, key code, modifier bit
 ALT = ('Alt', 'AltLeft', 18, 1)
 # Keys held down together, the last with three repeats, and then the title
@@ -293,6 +420,8 @@ async def check_held_switches(page):
         shown = await page.js('[document.title, kwadFullscreen]')
         assert shown == [title, switches], f'held {name}: title and fullscreen switches {shown}, ' \
                                            f'expected {[title, switches]}'
+        last = await keys_seen(page, 4)
+        assert all(prevented for _, prevented, _ in last), f'held {name}: left to the browser {last}'
     print('held Ctrl+M, F11, Alt+Enter flip once: ok')
 
 
@@ -350,8 +479,8 @@ def serving(web_dir):
 
 async def run(url, missing_file, end_with_click=False):
     async with chromium_page() as page:
-        await page.call('Runtime.enable')
-        await page.call('Page.enable')
+        for domain in ('Runtime', 'Page', 'Network', 'Log'):
+            await page.call(f'{domain}.enable')
         for hook in (SOUND_HOOK, FULLSCREEN_HOOK):
             await page.call('Page.addScriptToEvaluateOnNewDocument', source=hook)
         await page.call('Page.navigate', url=url)
@@ -384,26 +513,28 @@ async def run(url, missing_file, end_with_click=False):
         await click_pair(page)
         print('board, click through the letterbox, tone: ok')
         await check_pointer(page)
+        await check_keys(page)
         await check_held_switches(page)
+        await check_focus_order(page)
         await page.call('Emulation.setDeviceMetricsOverride', width=500, height=700,
                         deviceScaleFactor=1, mobile=False)
         await page.until('the canvas laid out anew', lambda: page.js(
             "document.getElementById('screen').getBoundingClientRect().width == 500"), 30)
         await click_pair(page)
         print('click after a resize: ok')
-        # The page's sound button is the host's switch, as Ctrl+M.
-        for title in ('Rolo Plumo (muted)', 'Rolo Plumo'):
-            await page.js("document.getElementById('mute').click()")
-            await page.until(f'the title {title!r}', lambda t=title: page.js(
-                f"document.title == {t!r}"), 30)
-        print('sound button: ok')
         await page.click_screen(288, 5)  # QUIT
         await page.until('the end of the program', lambda: page.js(
             "!document.getElementById('ended').hidden"), 60)
+        # Only "Play again" is left, and it has the keys.
+        shown = await page.js("['stage', 'mute', 'fullscreen'].filter((id) =>"
+                              " document.getElementById(id).getClientRects().length)")
+        assert shown == [], f'still shown after QUIT: {shown}'
+        assert await page.js("document.activeElement == document.querySelector('#ended button')"), \
+            f'after QUIT the focus is on {await page.focused()}, not on "Play again"'
         print('QUIT: ok')
-        errors = [m for m in page.console if m[0] in ('error', 'exception')]
-        assert not errors, f'console errors: {errors}'
-        await page.js("document.querySelector('#ended button').click()")
+        errors = await page.errors()
+        assert not errors, f'console errors and failed requests: {errors}'
+        await page.press('Enter')
         await page.until('the note gone and the logo again', lambda: page.js(
             "document.getElementById('ended').hidden && typeof kwadWeb != 'undefined'"
             " && !!kwadWeb.canvas"), 60)
