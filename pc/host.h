@@ -2,8 +2,8 @@
 // The seam between the emulated PC and the machine it runs on. A host gives
 // the timer, lets time pass while the program waits (pumping input into the
 // PC and showing its screen), makes the tone and shows the fatal-error report.
-// Three hosts exist: headless (virtual time, scripted input), SDL (a window)
-// and web (a browser page).
+// Three hosts exist: headless (virtual time, scripted input), the SDL window
+// and the browser page.
 
 #include <cstdint>
 #include <string_view>

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -12,14 +11,15 @@
 #include <vector>
 
 #include "hosts/common/diagnostics.h"
-#include "hosts/sdl/event_pump.h"
 #include "hosts/common/host_clock.h"
-#include "hosts/common/key_map.h"
 #include "hosts/common/presenter.h"
-#include "hosts/common/press_hold.h"
 #include "hosts/common/text_console.h"
 #include "hosts/common/viewport.h"
-#include "hosts/sdl/sdl_keys.h"
+#include "hosts/common/wait_loop.h"
+#include "hosts/common/wait_policy.h"
+#include "hosts/sdl/event_pump.h"
+#include "hosts/sdl/host_stats.h"
+#include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/x11_link.h"
 #include "pc/hardware.h"
@@ -31,13 +31,6 @@ namespace {
 
 constexpr char kTitle[] = "Rolo Plumo";
 constexpr char kMutedTitle[] = "Rolo Plumo (muted)";
-// The longest sleep of a wait that has no deadline of its own, so a signal
-// is noticed soon even if it did not interrupt the sleep.
-constexpr uint64_t kIdleSlice_ms = 100;
-// SDL is pumped when the X connection has something to read, and also this
-// often, for what reaches SDL some other way (an input method's text over
-// D-Bus, which a key's release brings in sooner anyway).
-constexpr uint64_t kQuietPumpInterval_ms = 1000;
 // The host's clock counts nanoseconds.
 constexpr uint64_t kNsPerSecond = 1000000000;
 constexpr uint64_t kNsPerMs = 1000000;
@@ -62,36 +55,12 @@ uint64_t MonotonicNs() {
   return static_cast<uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<uint64_t>(now.tv_nsec);
 }
 
-// Sleeps until `ns` on the monotonic clock, or until a signal.
-void SleepUntil(uint64_t ns) {
-  timespec at{static_cast<time_t>(ns / kNsPerSecond), static_cast<long>(ns % kNsPerSecond)};
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
-}
-
-double UnixSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The window surface is drawn straight into when its pixels are 32-bit
 // 0xXXRRGGBB, as they are on any usual X server; else through a copy.
 bool TakesOurPixels(const SDL_Surface* surface) {
   return surface->format->format == SDL_PIXELFORMAT_RGB888 ||
          surface->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
-
-// Counts of what the host did, written once a second to the file named by
-// KWAD_SDL_STATS (for the benchmark script; nothing is written without it).
-struct Stats {
-  std::FILE* file = nullptr;
-  uint64_t retrace_waits = 0;
-  uint64_t presents = 0;
-  uint64_t polls = 0;
-  uint64_t start_ns = 0;
-  uint64_t next_report_ns = 0;
-  bool first_present_logged = false;
-};
 
 }  // namespace
 
@@ -109,17 +78,12 @@ struct SdlHost::Impl {
   SdlSpeaker speaker;
   HostClock clock{{.perf_hz = kNsPerSecond}};  // started by Create
   uint64_t next_present_ns = 0;
-  uint64_t next_pump_ns = 0;
   uint64_t wait_deadline_ns = 0;  // where the last wait was to end
-  // A call of ours talked to the X server (Xlib may have read events on the
-  // way) or made SDL queue events: look before the next sleep.
-  bool events_may_wait = false;
+  EventPump pump{x11};
 
   TextConsole console;
-  // A tap within one wait stays down until the program has run once.
-  PressHold buttons;
-  KeyInput key_input;
-  Stats stats;
+  SdlInput input;
+  HostStats stats;
 
   ~Impl();
   uint64_t Now() const { return MonotonicNs(); }
@@ -127,21 +91,22 @@ struct SdlHost::Impl {
   bool OpenWindow(std::string& why);
   void CloseWindow();
 
-  bool HandleEvent(const SDL_Event& event, pc::Pc& pc);
-  bool ServiceEvents(pc::Pc& pc, bool pump, uint64_t now);
-  uint64_t PumpUntil(uint64_t deadline_ns, uint64_t now, pc::Pc& pc, bool stop_on_input);
+  // What a wait runs on (wait_loop.h).
+  bool TakeInput(uint64_t now, pc::Pc& pc);
   void Present(pc::Pc& pc);
+  bool SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc);
+
+  // Returns true for input that ends a pause or a key wait.
+  bool HandleEvent(const SDL_Event& event, pc::Pc& pc);
   void UpdateLayout();
   void MovePointer(int window_x, int window_y, pc::Pc& pc);
   void ToggleFullscreen();
   void ToggleMute();
-  void ReportStats(uint64_t now);
 };
 
 SdlHost::Impl::~Impl() {
   speaker.Shutdown();  // before SDL goes
   CloseWindow();
-  if (stats.file != nullptr) std::fclose(stats.file);
   SDL_Quit();
 }
 
@@ -202,7 +167,7 @@ void SdlHost::Impl::UpdateLayout() {
     }
   }
   presenter.Invalidate();
-  events_may_wait = true;
+  pump.NoteOwnCall();
 }
 
 void SdlHost::Impl::MovePointer(int window_x, int window_y, pc::Pc& pc) {
@@ -220,131 +185,39 @@ void SdlHost::Impl::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   layout_stale = true;
-  events_may_wait = true;
+  pump.NoteOwnCall();
 }
 
 void SdlHost::Impl::ToggleMute() {
   speaker.set_muted(!speaker.muted());
   SDL_SetWindowTitle(window, speaker.muted() ? kMutedTitle : kTitle);
-  events_may_wait = true;
+  pump.NoteOwnCall();
 }
 
-// Returns true for input that ends a pause or a key wait.
 bool SdlHost::Impl::HandleEvent(const SDL_Event& event, pc::Pc& pc) {
-  switch (event.type) {
-    case SDL_QUIT:
-      pc.RequestClose();
-      return true;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        pc.RequestClose();
-        return true;
-      }
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          key_input.FocusLost();
-          break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
-          layout_stale = true;  // lay out and draw it all again
-          break;
-        default:
-          break;  // the pointer entering or leaving, focus: nothing to draw
-      }
-      return false;
-    case SDL_MOUSEMOTION:
-      MovePointer(event.motion.x, event.motion.y, pc);
-      return false;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      uint16_t bit = 0;
-      if (event.button.button == SDL_BUTTON_LEFT) bit = pc::kLeftButton;
-      if (event.button.button == SDL_BUTTON_RIGHT) bit = pc::kRightButton;
-      if (event.button.button == SDL_BUTTON_MIDDLE) bit = pc::kMiddleButton;
-      buttons = NextPressHold(
-          buttons, event.type == SDL_MOUSEBUTTONDOWN ? HoldEvent::kPress : HoldEvent::kRelease,
-          bit);
-      MovePointer(event.button.x, event.button.y, pc);
-      pc.mouse.SetButtons(buttons.down);
-      return true;
-    }
-    case SDL_KEYDOWN: {
-      KeyInput::Step step =
-          key_input.KeyDown(HostKeyFromSdl(event.key.keysym.sym),
-                            KeyModifiersFromSdl(event.key.keysym.mod), pc.keyboard);
-      if (event.key.repeat == 0) {
-        if (step.toggle_fullscreen) ToggleFullscreen();
-        if (step.toggle_mute) ToggleMute();
-      }
-      return step.pressed;
-    }
-    case SDL_KEYUP:
-      return key_input.KeyUp(HostKeyFromSdl(event.key.keysym.sym), pc.keyboard);
-    case SDL_TEXTINPUT:
-      return key_input.Text(event.text.text, pc.keyboard);
-    default:
-      return false;
-  }
+  const WindowRequests asks = input.Handle(event, pc);
+  if (asks.pointer) MovePointer(asks.pointer->x, asks.pointer->y, pc);
+  if (asks.relayout) layout_stale = true;
+  if (asks.toggle_fullscreen) ToggleFullscreen();
+  if (asks.toggle_mute) ToggleMute();
+  return asks.input;
 }
 
-// Handles the events SDL holds, after reading the display connection when
-// `pump` says there may be more.
-bool SdlHost::Impl::ServiceEvents(pc::Pc& pc, bool pump, uint64_t now) {
-  if (pump) {
-    SDL_PumpEvents();
-    next_pump_ns = now + kQuietPumpInterval_ms * kNsPerMs;
-  }
-  bool input = false;
-  // On X11, SDL's queue fills only in a pump or in calls of ours, which
-  // make the next look a pump.
-  if (pump || !x11) {
-    events_may_wait = false;
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      input = HandleEvent(event, pc) || input;
-    }
-  }
+bool SdlHost::Impl::TakeInput(uint64_t now, pc::Pc& pc) {
+  pump.Wake(now);
+  bool ends_wait = false;
+  SDL_Event event;
+  while (pump.Next(event)) ends_wait = HandleEvent(event, pc) || ends_wait;
   if (g_close_requested.load()) {
     pc.RequestClose();
-    input = true;
+    ends_wait = true;
   }
-  return input;
+  return ends_wait;
 }
 
-// Sleeps until the deadline, handling input and drawing each frame that
-// falls due on the way; returns the time it ended. On X11 the host sleeps
-// from frame to frame and looks at the connection on waking: the program
-// reads the mouse once a frame anyway, a key that ends a pause is taken at
-// the next frame, and a quiet frame costs one wake-up and no event pump.
-uint64_t SdlHost::Impl::PumpUntil(uint64_t deadline_ns, uint64_t now, pc::Pc& pc,
-                                  bool stop_on_input) {
-  bool readable = false;
-  for (;; now = Now()) {
-    bool input = ServiceEvents(
-        pc, PumpDue({x11.has_value(), readable, events_may_wait, now, next_pump_ns}), now);
-    if (pc.closing() || (stop_on_input && input)) return now;
-    if (now >= next_present_ns) {
-      Present(pc);
-      next_present_ns = clock.NextFrameAfter(now);
-    }
-    if (now >= deadline_ns) return now;
-    uint64_t wake = std::min(deadline_ns, next_present_ns);
-    if (x11) {
-      SleepUntil(wake);
-      readable = x11->Readable();
-      continue;
-    }
-    uint64_t wait_ms = std::min((wake - now) / kNsPerMs + 1, kIdleSlice_ms);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) {
-      input = HandleEvent(event, pc);
-      if (pc.closing() || (stop_on_input && input)) return Now();
-    }
-  }
+bool SdlHost::Impl::SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc) {
+  SDL_Event event;
+  return pump.SleepUntil(wake, now, event) && HandleEvent(event, pc);
 }
 
 void SdlHost::Impl::Present(pc::Pc& pc) {
@@ -380,25 +253,8 @@ void SdlHost::Impl::Present(pc::Pc& pc) {
     if (target == shadow) SDL_BlitSurface(shadow, &rects.back(), surface, &rects.back());
   }
   SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-  events_may_wait = true;
-  ++stats.presents;
-  if (stats.file != nullptr && !stats.first_present_logged) {
-    std::fprintf(stats.file, "first_present_unix_s %.6f\n", UnixSeconds());
-    std::fflush(stats.file);
-    stats.first_present_logged = true;
-  }
-}
-
-void SdlHost::Impl::ReportStats(uint64_t now) {
-  if (stats.file == nullptr) return;
-  if (now < stats.next_report_ns) return;
-  stats.next_report_ns = now + kNsPerSecond;
-  std::fprintf(stats.file, "t_s %.3f retrace %llu presents %llu polls %llu\n",
-               static_cast<double>(now - stats.start_ns) / static_cast<double>(kNsPerSecond),
-               static_cast<unsigned long long>(stats.retrace_waits),
-               static_cast<unsigned long long>(stats.presents),
-               static_cast<unsigned long long>(stats.polls));
-  std::fflush(stats.file);
+  pump.NoteOwnCall();
+  stats.CountPresent();
 }
 
 std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
@@ -452,16 +308,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
   impl->clock =
       HostClock({.perf_start = start, .perf_hz = kNsPerSecond, .start_counts = StartCounts()});
   impl->next_present_ns = start;
-  impl->next_pump_ns = start;
-  if (const char* path = std::getenv("KWAD_SDL_STATS"); path != nullptr && *path != '\0') {
-    impl->stats.file = std::fopen(path, "w");
-    impl->stats.start_ns = start;
-    if (impl->stats.file != nullptr) {
-      std::fprintf(impl->stats.file, "renderer %s audio on-demand video %s\n",
-                   impl->accelerated ? "framebuffer-texture" : "surface",
-                   std::string(driver).c_str());
-    }
-  }
+  impl->stats.Open(start, impl->accelerated, driver);
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
 }
 
@@ -478,7 +325,7 @@ void SdlHost::SetWindowIcon(int width, int height, std::span<const uint32_t> arg
       const_cast<uint32_t*>(argb.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(impl_->window, icon);
-  impl_->events_may_wait = true;
+  impl_->pump.NoteOwnCall();
   SDL_FreeSurface(icon);
 }
 
@@ -496,50 +343,20 @@ uint64_t SdlHost::WaitDeadlineCount() const {
 
 void SdlHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
   Impl& host = *impl_;
-  host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
-  pc.mouse.SetButtons(host.buttons.down);
+  host.input.WaitBegins(pc.mouse);
   uint64_t now = host.Now();
   if (host.window == nullptr) {
     // The display is gone; only a close or a signal can still matter.
-    host.ServiceEvents(pc, false, now);
+    host.TakeInput(now, pc);
     if (!pc.closing()) SDL_Delay(1);
     return;
   }
-  switch (kind) {
-    case pc::WaitKind::kRetrace: {
-      // Up to the start of the next frame, then show it.
-      host.wait_deadline_ns = host.clock.NextFrameAfter(now);
-      host.next_present_ns = std::max(host.next_present_ns, host.wait_deadline_ns);
-      // PumpUntil shows that frame as it falls due.
-      now = host.PumpUntil(host.wait_deadline_ns, now, pc, false);
-      ++host.stats.retrace_waits;
-      break;
-    }
-    case pc::WaitKind::kBusyPoll:
-    case pc::WaitKind::kKeyPoll:
-    case pc::WaitKind::kPauseTick: {
-      // The time of day only moves at a tick, so no poll can see a change
-      // sooner: sleep until the next tick, drawing the frames that fall due,
-      // and come back at once for a key the program may be waiting for.
-      host.wait_deadline_ns = host.clock.NextTickAfter(now);
-      now = host.PumpUntil(host.wait_deadline_ns, now, pc, kind != pc::WaitKind::kBusyPoll);
-      if (kind == pc::WaitKind::kBusyPoll || kind == pc::WaitKind::kKeyPoll) ++host.stats.polls;
-      break;
-    }
-    case pc::WaitKind::kToneWait: {
-      // The tone sounding ends between two ticks: the next starts right then.
-      host.wait_deadline_ns = host.clock.PerfAtCounts(pc.tone_end_count());
-      now = host.PumpUntil(host.wait_deadline_ns, now, pc, true);
-      break;
-    }
-    case pc::WaitKind::kFatalKey: {
-      host.wait_deadline_ns = now + kIdleSlice_ms * kNsPerMs;
-      now = host.PumpUntil(host.wait_deadline_ns, now, pc, true);
-      break;
-    }
-  }
+  const WaitPlan plan = PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_ns}, host.clock);
+  host.wait_deadline_ns = plan.deadline;
+  now = RunWait(plan, now, host.next_present_ns, host.clock, host, pc);
+  host.stats.CountWait(plan.tally);
   if (host.speaker.active()) host.speaker.Idle(now / kNsPerMs);
-  if (host.stats.file != nullptr) host.ReportStats(now);
+  host.stats.ReportIfDue(now);
 }
 
 void SdlHost::StartTone(int frequency_hz, uint64_t duration_counts) {

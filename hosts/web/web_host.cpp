@@ -14,6 +14,8 @@
 #include "hosts/common/text_console.h"
 #include "hosts/common/tone_synth.h"
 #include "hosts/common/viewport.h"
+#include "hosts/common/wait_loop.h"
+#include "hosts/common/wait_policy.h"
 #include "hosts/web/page_events.h"
 #include "pc/hardware.h"
 #include "pc/pc.h"
@@ -127,9 +129,11 @@ struct WebHost::Impl {
   // Takes the page's queued events; true when one was a press.
   bool TakeEvents(pc::Pc& pc);
   void Present(pc::Pc& pc);
-  // Sleeps (yielding to the page) until `deadline`, showing the frames that
-  // fall due; returns early on a press when `stop_on_input`.
-  void PumpUntil(uint64_t deadline, pc::Pc& pc, bool stop_on_input);
+  // With Present, what a wait runs on (wait_loop.h).
+  uint64_t Now() const { return NowUs(); }
+  bool TakeInput(uint64_t now, pc::Pc& pc);
+  // Yields to the page until `wake`, or sooner to top the sound up.
+  bool SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc);
   // Queues the sounding tone's next samples, up to the lead.
   void TopUpAudio();
 
@@ -226,21 +230,17 @@ void WebHost::Impl::Present(pc::Pc& pc) {
   }
 }
 
-void WebHost::Impl::PumpUntil(uint64_t deadline, pc::Pc& pc, bool stop_on_input) {
-  for (uint64_t now = NowUs();; now = NowUs()) {
-    const bool input = TakeEvents(pc);
-    TopUpAudio();
-    if (pc.closing() || (stop_on_input && input)) return;
-    if (now >= next_present) {
-      Present(pc);
-      next_present = clock.NextFrameAfter(now);
-    }
-    if (now >= deadline) return;
-    uint64_t wake = std::min(deadline, next_present);
-    if (synth.sounding()) wake = std::min(wake, now + kAudioTopUp_us);
-    // Whole milliseconds, rounded up, so a wait never wakes just before its time.
-    emscripten_sleep(static_cast<unsigned>((wake - now + 999) / 1000));
-  }
+bool WebHost::Impl::TakeInput(uint64_t /*now*/, pc::Pc& pc) {
+  const bool input = TakeEvents(pc);
+  TopUpAudio();
+  return input;
+}
+
+bool WebHost::Impl::SleepUntil(uint64_t wake, uint64_t now, pc::Pc& /*pc*/) {
+  if (synth.sounding()) wake = std::min(wake, now + kAudioTopUp_us);
+  // Whole milliseconds, rounded up, so a wait never wakes just before its time.
+  emscripten_sleep(static_cast<unsigned>((wake - now + 999) / 1000));
+  return false;  // the events that came are taken at the next wake
 }
 
 void WebHost::Impl::TopUpAudio() {
@@ -266,28 +266,11 @@ void WebHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
   pc.mouse.SetButtons(host.buttons.down);
   const uint64_t now = NowUs();
   host.clicked = false;
-  switch (kind) {
-    case pc::WaitKind::kRetrace: {
-      const uint64_t frame = host.clock.NextFrameAfter(now);
-      host.next_present = std::max(host.next_present, frame);
-      host.PumpUntil(frame, pc, false);
-      break;
-    }
-    case pc::WaitKind::kBusyPoll:
-    case pc::WaitKind::kKeyPoll:
-    case pc::WaitKind::kPauseTick:
-    case pc::WaitKind::kToneWait: {
-      // The time of day moves only at a tick: sleep until the next one.
-      host.PumpUntil(host.clock.NextTickAfter(now), pc, kind != pc::WaitKind::kBusyPoll);
-      break;
-    }
-    case pc::WaitKind::kFatalKey:
-      host.PumpUntil(now + kIdleSlice_us, pc, true);
-      // A page may have no keyboard (a phone): a click there is the key
-      // that ends the report.
-      if (host.clicked) pc.keyboard.Press(pc::keys::kEnter);
-      break;
-  }
+  const WaitPlan plan = PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_us}, host.clock);
+  RunWait(plan, now, host.next_present, host.clock, host, pc);
+  // A page may have no keyboard (a phone): a click there is the key that
+  // ends the report.
+  if (kind == pc::WaitKind::kFatalKey && host.clicked) pc.keyboard.Press(pc::keys::kEnter);
 }
 
 void WebHost::StartTone(int frequency_hz, uint64_t duration_counts) {
