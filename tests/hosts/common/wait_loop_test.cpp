@@ -12,7 +12,7 @@ namespace hosts {
 namespace {
 
 // Microseconds from the start, at timer count 0.
-const HostClock kClock(0, 1'000'000, 0);
+const HostClock kClock({.perf_start = 0, .perf_hz = 1'000'000, .start_counts = 0});
 constexpr uint64_t kFrame1 = 14'269;
 constexpr uint64_t kFrame2 = 28'537;
 constexpr uint64_t kFrame3 = 42'805;

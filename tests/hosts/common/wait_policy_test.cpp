@@ -13,7 +13,9 @@ namespace {
 using pc::WaitKind;
 
 // A page's clock: microseconds, 5 s in, at timer count 1000 past tick 10.
-const HostClock kClock(5'000'000, 1'000'000, 10 * pc::kCountsPerTick + 1000);
+const HostClock kClock({.perf_start = 5'000'000,
+                        .perf_hz = 1'000'000,
+                        .start_counts = 10 * pc::kCountsPerTick + 1000});
 constexpr uint64_t kSlice = 50'000;
 
 // Its frames and ticks, on the same clock.
