@@ -26,13 +26,23 @@ concept WaitingHost = requires(Host host, uint64_t time, pc::Pc& pc) {
   // Sleeps toward `wake` from `now`; may come back sooner, and true when
   // it was input of that kind that woke it.
   { host.SleepUntil(time, time, pc) } -> std::same_as<bool>;
+  // Sleeps from `now` until input of any kind is waiting (a move too), a
+  // close, or something of the host's own falls due; may come back sooner.
+  host.RestUntilInput(time, pc);
 };
 
 // Lets the time of `plan` pass from `now`; `next_frame` is when the host's
 // next frame is due, kept from wait to wait. Returns when the wait ended.
 template <WaitingHost Host>
-uint64_t RunWait(const WaitPlan& plan, uint64_t now, uint64_t& next_frame, const HostClock& clock,
+uint64_t RunWait(WaitPlan plan, uint64_t now, uint64_t& next_frame, const HostClock& clock,
                  Host& host, pc::Pc& pc) {
+  if (plan.rest) {
+    // Whatever woke the rest is taken and shown at the next frame, as the
+    // end of any retrace wait: the game polls again within a frame of it.
+    host.RestUntilInput(now, pc);
+    now = host.Now();
+    plan.deadline = clock.NextFrameAfter(now);
+  }
   if (plan.frame_at_end) next_frame = std::max(next_frame, plan.deadline);
   for (;; now = host.Now()) {
     const bool input = host.TakeInput(now, pc);

@@ -39,6 +39,10 @@ struct WaitPlan {
   // The wait is for a frame: the one at its end is shown, none sooner.
   bool frame_at_end = false;
   WaitTally tally = WaitTally::kUncounted;
+  // Nothing the game can see changes until input comes: the host may sleep
+  // until some does (or a close), and the wait then ends as a retrace wait,
+  // at the next frame. Only a retrace wait rests.
+  bool rest = false;
   bool operator==(const WaitPlan&) const = default;
 };
 

@@ -95,6 +95,7 @@ struct SdlHost::Impl {
   bool TakeInput(uint64_t now, pc::Pc& pc);
   void Present(pc::Pc& pc);
   bool SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc);
+  void RestUntilInput(uint64_t now, pc::Pc& pc);
 
   // Returns true for input that ends a pause or a key wait.
   bool HandleEvent(const SDL_Event& event, pc::Pc& pc);
@@ -218,6 +219,11 @@ bool SdlHost::Impl::TakeInput(uint64_t now, pc::Pc& pc) {
 bool SdlHost::Impl::SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc) {
   SDL_Event event;
   return pump.SleepUntil(wake, now, event) && HandleEvent(event, pc);
+}
+
+// For now the window wakes at each frame at rest too.
+void SdlHost::Impl::RestUntilInput(uint64_t now, pc::Pc& pc) {
+  SleepUntil(clock.NextFrameAfter(now), now, pc);
 }
 
 void SdlHost::Impl::Present(pc::Pc& pc) {

@@ -134,6 +134,7 @@ struct WebHost::Impl {
   bool TakeInput(uint64_t now, pc::Pc& pc);
   // Yields to the page until `wake`, or sooner to top the sound up.
   bool SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc);
+  void RestUntilInput(uint64_t now, pc::Pc& pc);
   // Queues the sounding tone's next samples, up to the lead.
   void TopUpAudio();
 
@@ -241,6 +242,11 @@ bool WebHost::Impl::SleepUntil(uint64_t wake, uint64_t now, pc::Pc& /*pc*/) {
   // Whole milliseconds, rounded up, so a wait never wakes just before its time.
   emscripten_sleep(static_cast<unsigned>((wake - now + 999) / 1000));
   return false;  // the events that came are taken at the next wake
+}
+
+// For now the page wakes at each frame at rest too.
+void WebHost::Impl::RestUntilInput(uint64_t now, pc::Pc& pc) {
+  SleepUntil(clock.NextFrameAfter(now), now, pc);
 }
 
 void WebHost::Impl::TopUpAudio() {

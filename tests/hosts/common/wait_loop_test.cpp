@@ -43,6 +43,10 @@ class FakeHost final : public pc::Host {
     now = wake + late;
     return false;
   }
+  void RestUntilInput(uint64_t from, pc::Pc& /*pc*/) {
+    rests.push_back(from);
+    if (!arrivals.empty()) now = std::max(from, arrivals.front().at);
+  }
 
   // Unused by the loop.
   uint64_t TimerCount() override { return 0; }
@@ -58,6 +62,7 @@ class FakeHost final : public pc::Host {
   std::vector<Arrival> arrivals;  // in time order
   std::vector<uint64_t> frames;   // when each was shown
   std::vector<uint64_t> wakes;
+  std::vector<uint64_t> rests;  // when each rest began
 
  private:
   bool Arrive(uint64_t at, pc::Pc& pc) {
@@ -73,6 +78,9 @@ class FakeHost final : public pc::Host {
 
 constexpr WaitPlan Retrace(uint64_t frame) {
   return {frame, false, true, WaitTally::kRetrace};
+}
+constexpr WaitPlan Rest(uint64_t frame) {
+  return {frame, false, true, WaitTally::kRetrace, true};
 }
 constexpr WaitPlan Poll(uint64_t deadline, bool ends_on_input) {
   return {deadline, ends_on_input, false, WaitTally::kPoll};
@@ -114,6 +122,11 @@ TEST(WaitLoop, FramesShownAndTheEndOfEachWait) {
        kFrame2, {}, false, 30'000, kFrame2 + 30'000, {kFrame2 + 30'000}, kFrame5},
       {"a wait whose end has passed looks once and ends", Poll(19'000, true), 20'000, kFrame2, {},
        false, 0, 20'000, {}, kFrame2},
+      {"a rest sleeps past its frames until input, then ends at the next frame", Rest(kFrame2),
+       20'000, kFrame2, {{100'000}}, false, 0, kClock.NextFrameAfter(100'000),
+       {kClock.NextFrameAfter(100'000)}, kClock.NextFrameAfter(kClock.NextFrameAfter(100'000))},
+      {"a close ends a rest at once", Rest(kFrame2), 20'000, kFrame2, {{50'000, true}}, false, 0,
+       50'000, {}, kFrame4},
       // clang-format on
   };
   for (const auto& c : cases) {
