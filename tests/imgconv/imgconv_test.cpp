@@ -359,20 +359,8 @@ bool LeftATemporaryFile(const test_support::TempDir& dir) {
 // untouched file.
 TEST(Imgconv, AnOutputThatIsNotARegularFileIsLeftAlone) {
   using test_support::OddFile;
-  const struct {
-    const char* what;
-    OddFile kind;
-    const char* reason;
-  } cases[] = {
-      {"a FIFO", OddFile::kFifo, "it is a FIFO, not a regular file"},
-      {"a null device", OddFile::kCharacterDevice, "it is a character device, not a regular file"},
-      {"a socket", OddFile::kSocket, "it is a socket, not a regular file"},
-      {"a directory", OddFile::kDirectory, "it is a directory"},
-      {"a link to a file", OddFile::kLinkToFile, "it is a symbolic link, not a regular file"},
-      {"a dangling link", OddFile::kDanglingLink, "it is a symbolic link, not a regular file"},
-  };
   for (const std::string command : {"to-png", "to-img"}) {
-    for (const auto& c : cases) {
+    for (const auto& c : test_support::kOddFiles) {
       SCOPED_TRACE(command + " to " + c.what);
       test_support::TempDir dir;
       WriteInputFor(command, dir / "in");

@@ -18,17 +18,7 @@ namespace {
 using test_support::OddFile;
 
 TEST(ReplayTool, AShotToWhatIsNotARegularFileFailsAtOnce) {
-  const struct {
-    const char* what;
-    OddFile kind;
-    const char* reason;
-  } cases[] = {
-      {"a FIFO", OddFile::kFifo, "it is a FIFO, not a regular file"},
-      {"a null device", OddFile::kCharacterDevice, "it is a character device, not a regular file"},
-      {"a directory", OddFile::kDirectory, "it is a directory"},
-      {"a link to a file", OddFile::kLinkToFile, "it is a symbolic link, not a regular file"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : test_support::kOddFiles) {
     SCOPED_TRACE(c.what);
     const test_support::TempDir dir(KWAD_DATA_DIR);
     const std::optional<std::filesystem::path> shot = MakeOddFile(c.kind, dir / "shot.png");

@@ -44,19 +44,7 @@ TEST(WriteOutputFile, ANewPathOrARegularFileIsWrittenWhole) {
 }
 
 TEST(WriteOutputFile, AnythingElseIsRefusedAndLeftAlone) {
-  const struct {
-    const char* what;
-    OddFile kind;
-    const char* reason;
-  } cases[] = {
-      {"a FIFO", OddFile::kFifo, "it is a FIFO, not a regular file"},
-      {"a socket", OddFile::kSocket, "it is a socket, not a regular file"},
-      {"a directory", OddFile::kDirectory, "it is a directory"},
-      {"a null device", OddFile::kCharacterDevice, "it is a character device, not a regular file"},
-      {"a link to a file", OddFile::kLinkToFile, "it is a symbolic link, not a regular file"},
-      {"a dangling link", OddFile::kDanglingLink, "it is a symbolic link, not a regular file"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : test_support::kOddFiles) {
     SCOPED_TRACE(c.what);
     const test_support::TempDir dir;
     const std::optional<fs::path> path = MakeOddFile(c.kind, dir / "out");

@@ -18,6 +18,21 @@ enum class OddFile {
   kDanglingLink,
 };
 
+// Each kind, with what the tools say of it when they refuse it.
+struct OddFileCase {
+  const char* what;
+  OddFile kind;
+  const char* reason;
+};
+inline constexpr OddFileCase kOddFiles[] = {
+    {"a FIFO", OddFile::kFifo, "it is a FIFO, not a regular file"},
+    {"a socket", OddFile::kSocket, "it is a socket, not a regular file"},
+    {"a directory", OddFile::kDirectory, "it is a directory"},
+    {"a null device", OddFile::kCharacterDevice, "it is a character device, not a regular file"},
+    {"a link to a file", OddFile::kLinkToFile, "it is a symbolic link, not a regular file"},
+    {"a dangling link", OddFile::kDanglingLink, "it is a symbolic link, not a regular file"},
+};
+
 // Makes one at `path` and returns the path to give a tool: `path` itself,
 // except a character device, which needs root to make: for anyone else it
 // is /dev/null, which only root could replace. nullopt when it cannot be
