@@ -7,10 +7,13 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "game/machine.h"
 #include "game/program.h"
 #include "pc/hardware.h"
 #include "tests/support/game_rig.h"
+#include "tools/replay/auto_player.h"
 #include "tools/replay/script.h"
 #include "tools/replay/script_driver.h"
 
@@ -88,6 +91,50 @@ TEST(HeadlessRest, SkipsOnlyPollsThatRepeatTheLast) {
       EXPECT_GT(rested.rested, 0u);
       EXPECT_EQ(rested.end_count / pc::kTimer_hz, c.time_limit_s);
     }
+  }
+}
+
+// Whole games at a player's pace, the mix-ups, the bonus board and the
+// game-over screens included: the same game to the last count of the clock.
+TEST(HeadlessRest, AWholeGameAtAPlayersPaceIsTheSameGame) {
+  struct Game {
+    int64_t clicks = 0;
+    double score = 0, high_score = 0;
+    uint64_t end_count = 0, rested = 0;
+    std::vector<hosts::headless::ToneRecord> tones;
+    pc::Screen::Pixels screen{};
+    uint32_t random = 0;
+  };
+  for (const uint32_t seed : {0u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto play = [seed](bool rest) {
+      test_support::GameRig rig(seed * 1234567u % 8640000u, KWAD_DATA_DIR);
+      rig.host.set_rest(rest);
+      AutoPlayer player(rig.run, {.seed = seed, .mixup_one_in = 7, .polls_before_click = 50});
+      rig.host.set_driver(&player);
+      game::Stage stage = game::Stage::StartUp;
+      for (bool over = false; !over;) {
+        over = stage == game::Stage::GameOver;
+        stage = game::Step(rig.run, stage);
+      }
+      return Game{player.clicks(),         rig.run.score,
+                  rig.run.high_score,      rig.host.TimerCount(),
+                  rig.host.rested_polls(), rig.host.tones(),
+                  rig.pc.screen.pixels(),  rig.pc.random.RandomState()};
+    };
+    const Game rested = play(true);
+    const Game polled = play(false);
+    EXPECT_EQ(rested.clicks, polled.clicks);
+    EXPECT_EQ(rested.score, polled.score);
+    EXPECT_EQ(rested.high_score, polled.high_score);
+    EXPECT_EQ(rested.end_count, polled.end_count);
+    EXPECT_EQ(rested.tones, polled.tones);
+    EXPECT_TRUE(rested.screen == polled.screen);
+    EXPECT_EQ(rested.random, polled.random);
+    EXPECT_EQ(polled.rested, 0u);
+    // Of the 50 polls before each click the first, the loop just entered,
+    // runs; the other 49 pass at rest.
+    EXPECT_EQ(rested.rested, static_cast<uint64_t>(rested.clicks) * 49);
   }
 }
 
