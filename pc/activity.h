@@ -17,8 +17,8 @@ enum Activity : uint32_t {
   kKeyboardRead = 1u << 5,  // a poll of the keyboard, or the buffer cleared
   kRandomUse = 1u << 6,     // the random source reseeded, drawn from or set
   kFileAccess = 1u << 7,    // a name looked up or a file opened
-  kOtherWait =
-      1u << 8,  // a wait that is no retrace: a busy wait's poll, a pause, a tone or key wait
+  // A wait that is no retrace: a busy wait's poll, a pause, a tone or key wait.
+  kOtherWait = 1u << 8,
   kNoRetraceYet = 1u << 9,  // the run has not yet waited for a retrace
 };
 inline constexpr uint32_t kEveryActivity = (kNoRetraceYet << 1) - 1;
