@@ -25,7 +25,7 @@ AutoPlayer::AutoPlayer(game::Run& run, Options options)
 
 uint64_t AutoPlayer::PassIdlePolls(uint64_t most, hosts::headless::HeadlessHost&) {
   // A release is input; so is the click after the wait.
-  if (button_down_) return 0;
+  if (button_down_ || polls_waited_ >= options_.polls_before_click) return 0;
   const uint64_t passed =
       std::min(static_cast<uint64_t>(options_.polls_before_click - polls_waited_), most);
   polls_waited_ += static_cast<int64_t>(passed);
