@@ -1,13 +1,14 @@
 // What the game costs on the headless host, where waits take no real time:
 // a full redraw beside the bare reading of its 160 picture files, group
 // selection at its worst, and a whole game played from the first board to
-// game over.
+// game over, at once and at a player's pace with the host resting or not.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -15,12 +16,15 @@
 #include "board/cell_key.h"
 #include "board/group.h"
 #include "game/machine.h"
+#include "game/mouse_call.h"
 #include "game/run.h"
 #include "game/screens.h"
 #include "gfx/font.h"
 #include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 #include "tools/replay/auto_player.h"
+#include "tools/replay/script.h"
+#include "tools/replay/script_driver.h"
 
 namespace {
 
@@ -135,6 +139,65 @@ void BM_WholeGame(benchmark::State& state) {
   state.counters["virtual_s"] = virtual_s / n;
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
+
+// The same player taking a second (70 polls) over each click, on a host that
+// rests (1) or polls every frame (0): what the rest saves where the program
+// only waits for input. The game is the same either way.
+void BM_WholeGameAtAPlayersPace(benchmark::State& state) {
+  const bool rest = state.range(0) != 0;
+  int64_t clicks = 0;
+  uint64_t polls = 0;
+  for (auto _ : state) {
+    hosts::headless::HeadlessHost host(0);
+    host.set_rest(rest);
+    pc::Pc pc(host, Data().path());
+    auto run = std::make_unique<game::Run>(pc);
+    replay::AutoPlayer player(*run, {.polls_before_click = 70});
+    host.set_driver(&player);
+    game::Stage stage = game::Stage::StartUp;
+    bool over = false;
+    while (!over) {
+      over = stage == game::Stage::GameOver;
+      stage = game::Step(*run, stage);
+    }
+    clicks += player.clicks();
+    polls += host.frames() - host.rested_polls();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["clicks"] = static_cast<double>(clicks) / n;
+  state.counters["polls_run"] = static_cast<double>(polls) / n;
+}
+BENCHMARK(BM_WholeGameAtAPlayersPace)
+    ->ArgName("rest")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// An hour of virtual time at the board with no input (252,309 frames),
+// polled (0) or at rest (1): the whole cost of waiting on the headless host.
+void BM_AnHourAtTheBoard(benchmark::State& state) {
+  const bool rest = state.range(0) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BoardRig rig;
+    game::CallMouse(*rig.run, game::kHidePointer, 1);  // the routine built, as start-up leaves it
+    rig.host.set_rest(rest);
+    std::istringstream script("polls 252309\n");
+    std::ostringstream out, err;
+    replay::ScriptDriver driver(replay::ParseScript(script).script, *rig.run, "bench", out, err);
+    rig.host.set_driver(&driver);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(game::Step(*rig.run, game::Stage::PlayLoop));
+  }
+}
+// A rig per hour, made outside the timing: a fixed count keeps the rested
+// hours, which take microseconds, from running thousands of rigs.
+BENCHMARK(BM_AnHourAtTheBoard)
+    ->ArgName("rest")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -108,6 +108,7 @@ OpenResult Failure(OpenStatus status, int error) {
 }  // namespace
 
 OpenStatus Files::Resolve(std::string_view name, fs::path& out) const {
+  ++lookups_;
   if (name.empty()) return OpenStatus::kBadName;
   // DOS names may use either separator.
   std::vector<std::string> parts(1);

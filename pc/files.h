@@ -69,8 +69,14 @@ class Files {
 
   const std::filesystem::path& directory() const { return directory_; }
 
+  // Lookups so far, each open's included: the PC tells by it whether the
+  // program went to the files.
+  uint64_t lookups() const { return lookups_; }
+
  private:
   std::filesystem::path directory_;
+  // Counted in const lookups: a count of uses, no state of the files.
+  mutable uint64_t lookups_ = 0;
 };
 
 }  // namespace pc

@@ -13,6 +13,7 @@ bool Keyboard::Press(Key key) {
 }
 
 std::string Keyboard::PollKey() {
+  ++reads_;
   if (empty()) return "";
   const Key key = ring_[head_];
   head_ = (head_ + 1) % kSlots;

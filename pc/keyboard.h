@@ -57,7 +57,10 @@ class Keyboard {
   // "" when no key waits, one character, or chr(0) and the scan code.
   std::string PollKey();
 
-  void Clear() { head_ = tail_ = 0; }
+  void Clear() {
+    head_ = tail_ = 0;
+    ++reads_;
+  }
   bool empty() const { return head_ == tail_; }
   int size() const { return (tail_ - head_ + kSlots) % kSlots; }
 
@@ -66,6 +69,9 @@ class Keyboard {
   // Presses of keys that have a code (not Shift and the like), buffered or
   // dropped: what a BIOS keyboard read, such as the fatal report's, waits for.
   uint64_t keystrokes() const { return keystrokes_; }
+  // Polls and clears by the program so far: the PC tells by it whether the
+  // program looked at the keyboard.
+  uint64_t reads() const { return reads_; }
 
  private:
   // One slot stays free to tell a full ring from an empty one, as the BIOS does.
@@ -75,6 +81,7 @@ class Keyboard {
   int tail_ = 0;
   uint64_t presses_ = 0;
   uint64_t keystrokes_ = 0;
+  uint64_t reads_ = 0;
 };
 
 }  // namespace pc

@@ -7,6 +7,7 @@
 namespace pc {
 
 void MouseDriver::Interrupt(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
+  ++(ax == 3 ? position_reads_ : other_calls_);
   switch (ax) {
     case 1:
       if (visibility_ < 0) ++visibility_;

@@ -42,11 +42,18 @@ class MouseDriver {
   int y() const { return y_; }
   uint16_t buttons() const { return buttons_; }
 
+  // Interrupts so far: function 3 (position and buttons), and any other.
+  // The PC tells by them what the program asked of the driver.
+  uint64_t position_reads() const { return position_reads_; }
+  uint64_t other_calls() const { return other_calls_; }
+
  private:
   int visibility_ = -1;
   int x_ = 320;  // a real driver starts the pointer in the middle
   int y_ = 100;
   uint16_t buttons_ = 0;
+  uint64_t position_reads_ = 0;
+  uint64_t other_calls_ = 0;
 };
 
 }  // namespace pc

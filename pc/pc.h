@@ -2,12 +2,14 @@
 // The emulated PC as the program sees it: the screen, the mouse driver, the
 // keyboard buffer, the random source, the files, and the BIOS-style services
 // of time, pauses and the speaker. Everything that takes time goes through
-// the host.
+// the host, and the PC keeps a record of what the program did between two
+// retrace waits for the host's wait policy.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "pc/activity.h"
 #include "pc/fatal_error.h"
 #include "pc/files.h"
 #include "pc/host.h"
@@ -27,8 +29,6 @@ class Pc {
   Keyboard keyboard;
   RandomSource random;
   Files files;
-
-  Host& host() { return host_; }
 
   // Software interrupt 33h through the call routine. `build` 1 (re)builds the
   // routine first; a call before it was ever built fails with error 5.
@@ -67,6 +67,13 @@ class Pc {
   // new tone waits for (WaitKind::kToneWait).
   uint64_t tone_end_count() const { return tone_end_count_; }
 
+  // What the program did with the PC since its last retrace wait ended, and
+  // whether the host gave input during that wait, as it stood when the
+  // current wait began: what a host decides a rest on. Kept by the services
+  // and devices themselves, so whatever the program does is in it; what a
+  // host or its driver does during a wait is not.
+  const RetraceRecord& retrace_record() const { return record_; }
+
   // The run is to end as QUIT ends it (the window closed, a signal, the end
   // of a script): from now on every wait returns at once.
   void RequestClose() { closing_ = true; }
@@ -82,9 +89,32 @@ class Pc {
   void LeaveDisplayMode();
 
  private:
+  // The devices' counts of the program's uses, and the input a host gives
+  // them, as they stand at one moment.
+  struct DeviceUses {
+    uint64_t screen_writes, position_reads, other_mouse_calls, keyboard_reads, random_uses,
+        file_lookups;
+    bool operator==(const DeviceUses&) const = default;
+  };
+  struct InputState {
+    int x, y;
+    uint16_t buttons;
+    uint64_t presses;
+    bool operator==(const InputState&) const = default;
+  };
+  DeviceUses CountUses() const;
+  InputState Input() const;
+
+  // One wait of the host, unless the run is closing; the record is brought
+  // up to date for it.
   void WaitOnce(WaitKind kind);
+  uint64_t ReadTimer();
 
   Host& host_;
+  RetraceRecord record_;
+  uint32_t activity_ = kNoRetraceYet;  // of the PC's own services, since the last retrace wait
+  DeviceUses uses_at_retrace_;         // as the last retrace wait ended
+  bool input_in_last_retrace_ = false;
   bool mouse_routine_built_ = false;
   bool closing_ = false;
   bool display_left_ = false;

@@ -20,10 +20,18 @@ class RandomSource {
   float NextRandom();
 
   uint32_t RandomState() const { return state_; }
-  void set_state(uint32_t state) { state_ = state & 0xFFFFFF; }
+  void set_state(uint32_t state) {
+    state_ = state & 0xFFFFFF;
+    ++uses_;
+  }
+
+  // Reseeds, draws and settings so far: the PC tells by it whether the
+  // program used the source.
+  uint64_t uses() const { return uses_; }
 
  private:
   uint32_t state_ = kInitialState;
+  uint64_t uses_ = 0;
 };
 
 }  // namespace pc

@@ -50,6 +50,7 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, LineKind kind) {
       if (x0 > x9) break;
       std::fill_n(&pixels_[y * kScreenWidth + x0], x9 - x0 + 1, c);
       changes_.Mark(y, x0, x9);
+      ++writes_;
     }
     return;
   }
@@ -84,6 +85,7 @@ void Screen::Copy(int x, int y, std::span<const uint8_t> block, CopyAction actio
   std::size_t at = kBlockHeaderBytes;
   for (int row = 0; row < height; ++row) {
     changes_.Mark(y + row, x, x + width - 1);
+    ++writes_;
     uint8_t* out = &pixels_[(y + row) * kScreenWidth + x];
     for (int col = 0; col < width; ++col, ++at) {
       const uint8_t p = block[at];

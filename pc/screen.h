@@ -57,6 +57,7 @@ class Screen {
   void Clear() {
     pixels_.fill(0);
     changes_.MarkAll();
+    ++writes_;
   }
 
   // Writes the colour's low 8 bits; a point off the screen is ignored.
@@ -80,6 +81,7 @@ class Screen {
   // Writing through this counts as changing every pixel.
   Pixels& WritablePixels() {
     changes_.MarkAll();
+    ++writes_;
     return pixels_;
   }
 
@@ -87,14 +89,19 @@ class Screen {
   ScreenChanges TakeChanges() { return std::exchange(changes_, ScreenChanges{}); }
   bool changed() const { return changes_.any; }
 
+  // Writes so far, of any kind: the PC tells by it whether the program drew.
+  uint64_t writes() const { return writes_; }
+
  private:
   void Put(int x, int y, uint8_t colour) {
     pixels_[y * kScreenWidth + x] = colour;
     changes_.Mark(y, x, x);
+    ++writes_;
   }
 
   Pixels pixels_;
   ScreenChanges changes_;
+  uint64_t writes_ = 0;
 };
 
 }  // namespace pc

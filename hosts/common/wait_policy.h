@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "hosts/common/host_clock.h"
+#include "pc/activity.h"
 #include "pc/host.h"
 
 namespace hosts {
@@ -21,6 +22,8 @@ struct WaitCues {
   // The longest the host sleeps for a wait with no end of its own, on its
   // clock: it looks again that often.
   uint64_t idle_slice = 0;
+  // What the program did since its last retrace wait (Pc::retrace_record).
+  pc::RetraceRecord record{};
 };
 
 // What a host's statistics count a wait as.
@@ -41,11 +44,17 @@ struct WaitPlan {
   WaitTally tally = WaitTally::kUncounted;
   // Nothing the game can see changes until input comes: the host may sleep
   // until some does (or a close), and the wait then ends as a retrace wait,
-  // at the next frame. Only a retrace wait rests.
+  // at the next frame. Only a retrace wait rests (MayRest).
   bool rest = false;
   bool operator==(const WaitPlan&) const = default;
 };
 
 WaitPlan PlanWait(const WaitCues& cues, const HostClock& clock);
+
+// The rest rule, for a retrace wait whose program did what `record` says
+// since its last one: true when every poll from this one on repeats the last
+// until input comes, so the host may let them pass unseen. The headless host
+// asks it too.
+bool MayRest(const pc::RetraceRecord& record);
 
 }  // namespace hosts

@@ -1,8 +1,10 @@
 #include "hosts/headless/headless_host.h"
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 
+#include "hosts/common/wait_policy.h"
 #include "pc/clock.h"
 #include "pc/hardware.h"
 
@@ -47,7 +49,40 @@ HeadlessHost::HeadlessHost(uint32_t start_hundredths)
     : start_(uint64_t{pc::FirstTickAtOrAfter(start_hundredths % 8640000)} * pc::kCountsPerTick),
       now_(start_) {}
 
+uint64_t HeadlessHost::FrameAt(uint64_t count) const {
+  uint64_t k = (count - start_) * pc::kFrameRate_millihz / (pc::kTimer_hz * 1000);
+  while (FrameStart(start_, k + 1) <= count) ++k;
+  while (k > 0 && FrameStart(start_, k) > count) --k;
+  return k;
+}
+
+uint64_t HeadlessHost::PollsBefore(uint64_t count) const {
+  // This poll, then one at the start of each frame.
+  if (now_ >= count) return 0;
+  return 1 + FrameAt(count - 1) - FrameAt(now_);
+}
+
+void HeadlessHost::PassIdlePolls() {
+  // A guard's close comes at the end of the wait that reaches it: that wait
+  // is not skipped.
+  uint64_t most = std::numeric_limits<uint64_t>::max();
+  if (limit_counts_ != 0) {
+    const uint64_t before_limit = PollsBefore(start_ + limit_counts_);
+    most = before_limit > 0 ? before_limit - 1 : 0;
+  }
+  const uint64_t passed = std::min(driver_->PassIdlePolls(most, *this), most);
+  if (passed == 0) return;
+  now_ = FrameStart(start_, FrameAt(now_) + passed);
+  frames_ += passed;
+  rested_polls_ += passed;
+  waited_counts_ = 0;
+}
+
 void HeadlessHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
+  if (rest_ && driver_ != nullptr && kind == pc::WaitKind::kRetrace &&
+      hosts::MayRest(pc.retrace_record())) {
+    PassIdlePolls();
+  }
   const uint64_t presses = pc.keyboard.presses();
   const uint64_t keystrokes = pc.keyboard.keystrokes();
   if (driver_ != nullptr && IsInputPoint(kind)) {
@@ -59,14 +94,10 @@ void HeadlessHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
   if (kind == pc::WaitKind::kFatalKey && pc.keyboard.keystrokes() != keystrokes) return;
   const uint64_t before = now_;
   switch (kind) {
-    case pc::WaitKind::kRetrace: {
-      uint64_t k = (now_ - start_) * pc::kFrameRate_millihz / (pc::kTimer_hz * 1000);
-      while (FrameStart(start_, k + 1) <= now_) ++k;
-      while (k > 0 && FrameStart(start_, k) > now_) --k;
-      now_ = FrameStart(start_, k + 1);
+    case pc::WaitKind::kRetrace:
+      now_ = FrameStart(start_, FrameAt(now_) + 1);
       ++frames_;
       break;
-    }
     case pc::WaitKind::kBusyPoll:
     case pc::WaitKind::kKeyPoll:
       now_ += kPollCounts;

@@ -5,6 +5,11 @@
 // busy-wait poll or keyboard poll, to the next clock tick at a pause (unless
 // a key pressed at that moment ends it), to the end of the tone sounding at a
 // tone wait. Reading files and drawing take no time.
+//
+// At rest (hosts::MayRest: every poll repeats the last until input comes) a
+// retrace wait lets the polls its driver would do nothing at pass at once:
+// time jumps to the first one where the driver acts, and the program only
+// runs again after it, having missed nothing but identical polls.
 
 #include <cstdint>
 #include <iosfwd>
@@ -35,6 +40,13 @@ class Driver {
  public:
   virtual ~Driver() = default;
   virtual void AtInputPoint(pc::WaitKind kind, pc::Pc& pc, HeadlessHost& host) = 0;
+
+  // At rest, at a play-loop poll and before AtInputPoint there: how many
+  // polls, this one first and at most `most`, the driver would do nothing
+  // at, neither give input nor look at the run. They pass as if it had been
+  // asked at each (it counts them off), and the host moves its time past
+  // them. The default lets none pass.
+  virtual uint64_t PassIdlePolls(uint64_t /*most*/, HeadlessHost& /*host*/) { return 0; }
 };
 
 struct ToneRecord {
@@ -59,6 +71,10 @@ class HeadlessHost : public pc::Host {
   // Where the fatal-error report goes as well as into console() (may be null).
   void set_console_echo(std::ostream* out) { echo_ = out; }
 
+  // Whether the host rests (on unless set off): a run gives the same
+  // output either way, only with fewer polls of the program.
+  void set_rest(bool rest) { rest_ = rest; }
+
   // The run was closed because it waited kStallLimitCounts without its
   // driver being asked for input; stall_wait() is the wait it was in.
   bool stalled() const { return stalled_; }
@@ -74,14 +90,27 @@ class HeadlessHost : public pc::Host {
   // Moves virtual time on by whole counts of the 1193180 Hz timer.
   void Advance(uint64_t counts) { now_ += counts; }
 
+  // The play-loop polls from now on that come before timer count `count`,
+  // the one now included, while each wait lasts to the next frame.
+  uint64_t PollsBefore(uint64_t count) const;
+
   uint64_t start_count() const { return start_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
   const std::string& console() const { return console_; }
   bool display_left() const { return display_left_; }
+  // Retrace waits that passed, each rested poll one of them.
   uint64_t frames() const { return frames_; }
+  // Polls that passed at rest, without the program running.
+  uint64_t rested_polls() const { return rested_polls_; }
 
  private:
+  // The frame under way at timer count `count`, counted from the start.
+  uint64_t FrameAt(uint64_t count) const;
+  void PassIdlePolls();
+
   Driver* driver_ = nullptr;
+  bool rest_ = true;
+  uint64_t rested_polls_ = 0;
   uint64_t start_;
   uint64_t now_;
   uint64_t frames_ = 0;

@@ -357,7 +357,8 @@ void SdlHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
     if (!pc.closing()) SDL_Delay(1);
     return;
   }
-  const WaitPlan plan = PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_ns}, host.clock);
+  const WaitPlan plan =
+      PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_ns, pc.retrace_record()}, host.clock);
   host.wait_deadline_ns = plan.deadline;
   now = RunWait(plan, now, host.next_present_ns, host.clock, host, pc);
   host.stats.CountWait(plan.tally);

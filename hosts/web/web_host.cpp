@@ -272,7 +272,8 @@ void WebHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
   pc.mouse.SetButtons(host.buttons.down);
   const uint64_t now = NowUs();
   host.clicked = false;
-  const WaitPlan plan = PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_us}, host.clock);
+  const WaitPlan plan =
+      PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_us, pc.retrace_record()}, host.clock);
   RunWait(plan, now, host.next_present, host.clock, host, pc);
   // A page may have no keyboard (a phone): a click there is the key that
   // ends the report.

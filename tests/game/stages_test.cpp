@@ -12,6 +12,7 @@
 #include "game/pointer_mapping.h"
 #include "game/program.h"
 #include "game/stages.h"
+#include "hosts/common/wait_policy.h"
 #include "pc/image_block.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/game_rig.h"
@@ -473,6 +474,44 @@ TEST(PlayLoopTest, TheRightButtonIsNeverAPress) {
   EXPECT_EQ(rig.run.current_label, "");
   EXPECT_TRUE(rig.host.tones().empty());
   EXPECT_TRUE(rig.pc.mouse.pointer_shown());
+}
+
+// What the play loop does between its polls, as the PC records it, lets a
+// host rest from the second poll after any input on, never sooner: the
+// press read before a wait is only taken after it.
+TEST(PlayLoopTest, RestsFromTheSecondPollWithoutInput) {
+  GameRig rig;
+  rig.run.round_phase = 1;
+  Step(rig.run, Stage::NewGame);
+  Step(rig.run, Stage::GenerateBoard);
+  const struct {
+    const char* input;
+    bool rests;  // as the poll begins, before its input
+  } polls[] = {
+      {"", false},  // the loop just entered: the pointer shown, the board drawn
+      {"", true},      {"move", true},    {"", false}, {"", true},
+      {"press", true},  // on the status bar: no region
+      {"", false},      // the press is taken after this wait, and hits nothing
+      {"", true},      {"release", true}, {"", false}, {"", true},
+  };
+  std::size_t next = 0;
+  std::vector<bool> rests;
+  FunctionDriver driver([&](WaitKind kind, pc::Pc& pc, HeadlessHost&) {
+    if (kind != WaitKind::kRetrace) return;
+    rests.push_back(hosts::MayRest(pc.retrace_record()));
+    if (next == std::size(polls)) return pc.RequestClose();
+    const std::string input = polls[next++].input;
+    if (input == "move") PointMouseAt(pc.mouse, 150, 196);
+    if (input == "press") pc.mouse.SetButtons(pc::kLeftButton);
+    if (input == "release") pc.mouse.SetButtons(0);
+  });
+  rig.host.set_driver(&driver);
+  EXPECT_EQ(Step(rig.run, Stage::PlayLoop), Stage::Quit);
+  ASSERT_EQ(rests.size(), std::size(polls) + 1);
+  for (std::size_t i = 0; i < std::size(polls); ++i) {
+    EXPECT_EQ(rests[i], polls[i].rests) << "poll " << i;
+  }
+  EXPECT_TRUE(rig.host.tones().empty()) << "the press hit nothing";
 }
 
 TEST(PlayLoopTest, PointerShowsOnlyWhileThePlayLoopPolls) {

@@ -1,7 +1,9 @@
 # Runs one replay script twice in a fresh copy of the data files and checks
 # that both runs print exactly the expected output and write the golden
-# screenshots. With the environment variable KWAD_UPDATE_GOLDENS=1 the
-# expected output and the screenshots are written anew instead.
+# screenshots; then once more with the headless host kept from resting
+# (--no-rest), which must print, report, exit and draw exactly the same.
+# With the environment variable KWAD_UPDATE_GOLDENS=1 the expected output
+# and the screenshots are written anew instead.
 #
 # -D TOOL, PNG_EQUAL: the two programs; SCRIPT: the script; EXPECTED: its
 # .out file; GOLDEN_DIR: where screenshots are kept; DATA_DIR; WORK_DIR.
@@ -37,7 +39,11 @@ foreach(line IN LISTS shot_lines)
   list(APPEND shots ${shot})
 endforeach()
 
-foreach(pass 1 2)
+foreach(pass 1 2 3)
+  set(options "")
+  if(pass EQUAL 3)
+    set(options --no-rest)
+  endif()
   set(work ${WORK_DIR}/run${pass})
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${work})
@@ -47,12 +53,13 @@ foreach(pass 1 2)
     file(REMOVE ${work}/${name})
   endforeach()
 
-  execute_process(COMMAND ${TOOL} ${script_name}
+  execute_process(COMMAND ${TOOL} ${options} ${script_name}
                   WORKING_DIRECTORY ${work}
                   OUTPUT_VARIABLE out_${pass}
-                  ERROR_VARIABLE err
+                  ERROR_VARIABLE err_${pass}
                   RESULT_VARIABLE status
                   TIMEOUT 300)
+  set(err "${err_${pass}}")
   if(NOT status STREQUAL "${expected_exit}")
     message(FATAL_ERROR "${script_name}: exit status ${status}, expected ${expected_exit}\n${err}")
   endif()
@@ -67,12 +74,22 @@ endforeach()
 if(NOT out_1 STREQUAL out_2)
   message(FATAL_ERROR "${script_name}: two runs printed different output")
 endif()
+if(NOT out_1 STREQUAL out_3 OR NOT err_1 STREQUAL err_3)
+  message(FATAL_ERROR "${script_name}: the run without rest printed differently:\n"
+                      "${out_3}${err_3}\nwith rest:\n${out_1}${err_1}")
+endif()
 foreach(shot IN LISTS shots)
-  execute_process(COMMAND ${PNG_EQUAL} ${WORK_DIR}/run1/${shot} ${WORK_DIR}/run2/${shot}
-                  RESULT_VARIABLE same ERROR_VARIABLE why)
-  if(NOT same EQUAL 0)
-    message(FATAL_ERROR "${script_name}: two runs drew ${shot} differently: ${why}")
-  endif()
+  foreach(other 2 3)
+    execute_process(COMMAND ${PNG_EQUAL} ${WORK_DIR}/run1/${shot} ${WORK_DIR}/run${other}/${shot}
+                    RESULT_VARIABLE same ERROR_VARIABLE why)
+    if(NOT same EQUAL 0)
+      set(run "the second run")
+      if(other EQUAL 3)
+        set(run "the run without rest")
+      endif()
+      message(FATAL_ERROR "${script_name}: ${run} drew ${shot} differently: ${why}")
+    endif()
+  endforeach()
 endforeach()
 
 if(update STREQUAL "1")

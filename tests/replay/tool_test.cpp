@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/files.h"
 #include "tests/support/odd_files.h"
@@ -57,6 +58,29 @@ TEST(ReplayTool, AScriptThatIsNotARegularFileIsRefusedBeforeTheRun) {
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.errors, c.script.string() + ": cannot read the script: " + c.reason + "\n");
   }
+}
+
+// One script, after --no-rest or not; anything else is the usage line.
+TEST(ReplayTool, ArgumentsOtherThanAScriptAndTheRestSwitchGiveTheUsage) {
+  const test_support::TempDir dir(KWAD_DATA_DIR);
+  test_support::WriteText(dir / "s.script", "# nothing: the run ends at its first input\n");
+  const std::vector<std::string> wrong[] = {
+      {},
+      {"--no-rest"},
+      {"--rest", "s.script"},
+      {"s.script", "--no-rest"},
+      {"s.script", "s.script"},
+      {"--no-rest", "s.script", "s.script"},
+  };
+  for (const auto& args : wrong) {
+    const test_support::RunResult run =
+        test_support::RunTool(KWAD_REPLAY, args, dir.path(), dir.path());
+    EXPECT_EQ(run.exit_code, 2) << args.size();
+    EXPECT_EQ(run.errors, "usage: kwad-replay [--no-rest] SCRIPT\n") << args.size();
+  }
+  EXPECT_EQ(test_support::RunTool(KWAD_REPLAY, {"--no-rest", "s.script"}, dir.path(), dir.path())
+                .exit_code,
+            0);
 }
 
 }  // namespace

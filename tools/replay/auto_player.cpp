@@ -1,5 +1,6 @@
 #include "tools/replay/auto_player.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "board/board.h"
@@ -22,6 +23,15 @@ bool HasPartner(const board::Board& b, int c, int r) {
 AutoPlayer::AutoPlayer(game::Run& run, Options options)
     : run_(run), options_(options), choice_state_(options.seed) {}
 
+uint64_t AutoPlayer::PassIdlePolls(uint64_t most, hosts::headless::HeadlessHost&) {
+  // A release is input; so is the click after the wait.
+  if (button_down_ || polls_waited_ >= options_.polls_before_click) return 0;
+  const uint64_t passed =
+      std::min(static_cast<uint64_t>(options_.polls_before_click - polls_waited_), most);
+  polls_waited_ += static_cast<int64_t>(passed);
+  return passed;
+}
+
 uint32_t AutoPlayer::NextChoice() {
   // Its own generator, so the player never touches the game's random source.
   choice_state_ = choice_state_ * 1664525u + 1013904223u;
@@ -43,6 +53,11 @@ void AutoPlayer::AtInputPoint(pc::WaitKind kind, pc::Pc& pc, hosts::headless::He
     button_down_ = false;
     return;
   }
+  if (polls_waited_ < options_.polls_before_click) {
+    ++polls_waited_;
+    return;
+  }
+  polls_waited_ = 0;
 
   struct Cell {
     int c, r;

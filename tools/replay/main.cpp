@@ -1,11 +1,13 @@
-// kwad-replay SCRIPT: runs the game on the headless host in the current
-// directory, fed by the script. Exit status 0 after the run, 1 after a fatal
-// error (its report on stderr), 2 for a script the tool cannot use, 3 for a
-// run stopped because it would never have ended.
+// kwad-replay [--no-rest] SCRIPT: runs the game on the headless host in the
+// current directory, fed by the script. Exit status 0 after the run, 1 after
+// a fatal error (its report on stderr), 2 for a script the tool cannot use, 3
+// for a run stopped because it would never have ended. --no-rest keeps the
+// host from resting, for the test that a rest changes no output.
 
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "game/program.h"
 #include "game/run.h"
@@ -16,11 +18,12 @@
 #include "tools/replay/script_file.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: kwad-replay SCRIPT\n";
+  const bool rest = !(argc > 1 && std::string_view(argv[1]) == "--no-rest");
+  if (argc != (rest ? 2 : 3)) {
+    std::cerr << "usage: kwad-replay [--no-rest] SCRIPT\n";
     return 2;
   }
-  const std::string name = argv[1];
+  const std::string name = argv[argc - 1];
   std::string text, error;
   if (!replay::ReadScriptFile(name, text, error)) {
     std::cerr << name << ": " << error << "\n";
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
 
   hosts::headless::HeadlessHost host(parsed.script.start_hundredths);
   host.set_console_echo(&std::cerr);
+  host.set_rest(rest);
   pc::Pc pc(host, ".");
   auto run = std::make_unique<game::Run>(pc);
   replay::ScriptDriver driver(std::move(parsed.script), *run, name, std::cout, std::cerr);

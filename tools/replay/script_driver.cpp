@@ -1,5 +1,6 @@
 #include "tools/replay/script_driver.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "game/pointer_mapping.h"
@@ -53,16 +54,43 @@ ScriptDriver::Outcome ScriptDriver::AwaitPoll(const Command& command, WaitKind k
   return Outcome::kWait;
 }
 
+void ScriptDriver::FinishCommand() {
+  if (next_ < script_.commands.size()) ++next_;
+  started_ = false;
+  poll_wait_start_.reset();
+}
+
+void ScriptDriver::BeginCount(const Command& command, uint64_t tick) {
+  if (started_) return;
+  started_ = true;
+  polls_left_ = command.count;
+  target_ = tick + static_cast<uint64_t>(command.count);
+}
+
 void ScriptDriver::AtInputPoint(WaitKind kind, pc::Pc& pc, hosts::headless::HeadlessHost& host) {
   while (next_ < script_.commands.size()) {
     const Outcome outcome = Execute(script_.commands[next_], kind, pc, host);
     if (outcome == Outcome::kWait) return;
-    if (next_ < script_.commands.size()) ++next_;
-    started_ = false;
-    poll_wait_start_.reset();
+    FinishCommand();
     if (outcome == Outcome::kUsedUp) return;
   }
   if (!pc.closing()) pc.RequestClose();
+}
+
+uint64_t ScriptDriver::PassIdlePolls(uint64_t most, hosts::headless::HeadlessHost& host) {
+  if (next_ >= script_.commands.size()) return 0;  // the end of the script closes the run
+  const Command& command = script_.commands[next_];
+  using Kind = Command::Kind;
+  if (command.kind != Kind::kPolls && command.kind != Kind::kTicks) return 0;
+  BeginCount(command, host.TimerCount() / pc::kCountsPerTick);
+  // The next command runs at the first poll on the tick reached.
+  if (command.kind == Kind::kTicks)
+    return std::min(host.PollsBefore(target_ * pc::kCountsPerTick), most);
+  // Each poll is counted off; the next command runs at the poll after the last.
+  const uint64_t passed = std::min(static_cast<uint64_t>(polls_left_), most);
+  polls_left_ -= static_cast<int64_t>(passed);
+  if (passed > 0 && polls_left_ == 0) FinishCommand();
+  return passed;
 }
 
 ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pc::Pc& pc,
@@ -116,22 +144,14 @@ ScriptDriver::Outcome ScriptDriver::Execute(Command& command, WaitKind kind, pc:
       return Outcome::kUsedUp;
     }
     case Kind::kPolls:
-      if (!started_) {
-        started_ = true;
-        polls_left_ = command.count;
-      }
+      BeginCount(command, host.TimerCount() / pc::kCountsPerTick);
       if (polls_left_ == 0) return Outcome::kNext;
       if (!at_poll) return AwaitPoll(command, kind, pc, host);
       poll_wait_start_.reset();
       return --polls_left_ == 0 ? Outcome::kUsedUp : Outcome::kWait;
-    case Kind::kTicks: {
-      const uint64_t tick = host.TimerCount() / pc::kCountsPerTick;
-      if (!started_) {
-        started_ = true;
-        target_ = tick + static_cast<uint64_t>(command.count);
-      }
-      return tick >= target_ ? Outcome::kNext : Outcome::kWait;
-    }
+    case Kind::kTicks:
+      BeginCount(command, host.TimerCount() / pc::kCountsPerTick);
+      return host.TimerCount() / pc::kCountsPerTick >= target_ ? Outcome::kNext : Outcome::kWait;
   }
   return Outcome::kNext;
 }

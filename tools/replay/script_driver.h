@@ -10,6 +10,9 @@
 // - polls N uses up N play-loop polls; ticks N lets the clock move N ticks on
 //   from where the command began, at any kind of input point.
 // When every command has run the run is asked to close, as QUIT ends it.
+//
+// At rest the host may let the polls of a polls or ticks command pass at
+// once: nothing else happens at them.
 
 #include <cstdint>
 #include <iosfwd>
@@ -29,6 +32,7 @@ class ScriptDriver : public hosts::headless::Driver {
                std::ostream& err);
 
   void AtInputPoint(pc::WaitKind kind, pc::Pc& pc, hosts::headless::HeadlessHost& host) override;
+  uint64_t PassIdlePolls(uint64_t most, hosts::headless::HeadlessHost& host) override;
 
   // A command failed during the run (a button not on the screen, a shot
   // that could not be written); the run was closed there.
@@ -51,6 +55,10 @@ class ScriptDriver : public hosts::headless::Driver {
   Outcome AwaitPoll(const Command& command, pc::WaitKind kind, pc::Pc& pc,
                     hosts::headless::HeadlessHost& host);
   void FailAt(const Command& command, const std::string& message, pc::Pc& pc);
+  // The current command is done; the next one has not begun.
+  void FinishCommand();
+  // Polls and ticks keep their count from where they began.
+  void BeginCount(const Command& command, uint64_t tick);
 
   Script script_;
   game::Run& run_;

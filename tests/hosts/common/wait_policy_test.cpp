@@ -1,6 +1,8 @@
 // The wait policy: every kind of wait at three moments of the host's clock
-// (inside a frame, a moment before a clock tick, exactly on a frame), and a
-// tone wait for tones that end past a tick, on one, or already.
+// (inside a frame, a moment before a clock tick, exactly on a frame), a
+// tone wait for tones that end past a tick, on one, or already, and the
+// rest rule over everything the program can have done since its last
+// retrace wait.
 #include "hosts/common/wait_policy.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,7 @@ void ExpectPlans(const Case* begin, const Case* end) {
     EXPECT_EQ(plan.ends_on_input, c->plan.ends_on_input) << c->what;
     EXPECT_EQ(plan.frame_at_end, c->plan.frame_at_end) << c->what;
     EXPECT_STREQ(TallyName(plan.tally), TallyName(c->plan.tally)) << c->what;
+    EXPECT_EQ(plan.rest, c->plan.rest) << c->what;
   }
 }
 
@@ -188,6 +191,39 @@ TEST(WaitPolicy, AToneWaitEndsWhereTheToneSoundingEnds) {
        {5'020'651, true, false, kNone}},
   };
   ExpectPlans(std::begin(cases), std::end(cases));
+}
+
+// Only a pass that read the mouse and did nothing else, after a retrace
+// wait that brought no input, rests; every other use of the PC, and any bit
+// no use has yet, ends it.
+TEST(WaitPolicy, ARetraceRestsOnlyAfterAQuietPassAndAWaitWithoutInput) {
+  for (int bit = 0; bit < 32; ++bit) {
+    const uint32_t activity = 1u << bit;
+    const bool read = activity == pc::kMouseRead;
+    EXPECT_EQ(MayRest({activity, false}), read) << "only activity " << activity;
+    EXPECT_EQ(MayRest({pc::kMouseRead | activity, false}), read)
+        << "the mouse read and activity " << activity;
+    EXPECT_FALSE(MayRest({pc::kMouseRead | activity, true}))
+        << "input in the last wait, activity " << activity;
+  }
+  EXPECT_FALSE(MayRest({0, false})) << "a pass that reads nothing is no poll";
+  EXPECT_FALSE(MayRest(pc::RetraceRecord{})) << "the run's first wait";
+}
+
+TEST(WaitPolicy, OnlyARetraceWaitRests) {
+  const pc::RetraceRecord quiet{pc::kMouseRead, false};
+  const pc::RetraceRecord busy{pc::kMouseRead | pc::kScreenWrite, false};
+  for (const WaitKind kind : {WaitKind::kRetrace, WaitKind::kBusyPoll, WaitKind::kKeyPoll,
+                              WaitKind::kPauseTick, WaitKind::kToneWait, WaitKind::kFatalKey}) {
+    const WaitCues cues{kind, kMidFrame, kToneEndMidFrame, kSlice, quiet};
+    const WaitPlan plan = PlanWait(cues, kClock);
+    EXPECT_EQ(plan.rest, kind == WaitKind::kRetrace) << static_cast<int>(kind);
+    // Resting or not, the plan is otherwise the same.
+    WaitPlan unrested = PlanWait({kind, kMidFrame, kToneEndMidFrame, kSlice, busy}, kClock);
+    EXPECT_FALSE(unrested.rest) << static_cast<int>(kind);
+    unrested.rest = plan.rest;
+    EXPECT_EQ(plan, unrested) << static_cast<int>(kind);
+  }
 }
 
 }  // namespace
