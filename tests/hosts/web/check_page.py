@@ -5,15 +5,16 @@ check_page.py WEB_DIR [--missing-file [--click]]: serves WEB_DIR on 127.0.0.1, o
 the page and checks what a player sees, reading the canvas back: the logo,
 a key cutting it short, the board, a same-colour pair clicked through the
 letterbox (the cells and the status bar change, a 9000 Hz tone starts),
-the arrow drawn on the screen pixel under the pointer on both sides of pixel
+the audio context suspended after a silent second and running again for the
+next tone, which plays to its end though the context is slow to resume, the arrow drawn on the screen pixel under the pointer on both sides of pixel
 boundaries and pinned to the edge off the canvas (over the page, and beyond
 it while a button is held), the keys the page takes from the browser and
 those it leaves it (each reaching the game), held Ctrl+M, F11 and Alt+Enter
 with key repeats flipping their switch once, Tab through the bar's buttons
 and Enter and Space working them, a click on the sound button leaving the
 keys with the game, a click again after the page is resized,
-then QUIT, the page's note of the end alone, its "Play again" focused and
-started by Enter, and no console error or failed request on the way.
+then QUIT, the page's note of the end alone, its "Play again" focused, the
+audio context closed, and "Play again" started by Enter, and no console error or failed request on the way.
 With --missing-file the folder's build lacks a picture: the fatal report
 names "File not found" and a key (with --click, a click, as on a page with no
 keyboard) ends the program. Exits 1 on a failure.
@@ -231,15 +232,26 @@ async def audio_state(page, state):
     return page.audio[-1:] == [state]
 
 
+# An audio device slow to start again: the context resumes only 200 ms after
+# it is asked to, so the next tone is queued while it is still suspended.
+SLOW_RESUME = """(() => { const resume = AudioContext.prototype.resume;
+  window.kwadResume = resume;
+  AudioContext.prototype.resume = function() {
+    return new Promise((done) => setTimeout(() => resume.call(this).then(done), 200)); }; })()"""
+
+
 async def check_audio_sleeps(page):
     """The audio context is suspended once its sound has played and a second has been
-    silent, and runs again for the next tone, which plays to its end."""
+    silent, and runs again for the next tone, which plays to its end even when the
+    context is slow to resume."""
     await page.until('the audio context suspended after a silent second',
                      lambda: audio_state(page, 'suspended'), 10)
     asleep = len(page.audio)
+    await page.js(SLOW_RESUME)
     await click_pair(page)
     await page.until('the next tone played', lambda: page.js('kwadPlayed > 0'), 10)
     assert 'running' in page.audio[asleep:], f'the audio context went {page.audio[asleep:]} for the tone'
+    await page.js('AudioContext.prototype.resume = kwadResume')
     print('the audio context suspended in silence and resumed for a tone: ok')
 
 

@@ -5,7 +5,7 @@ check_rest.py WEB_DIR: serves WEB_DIR (the page whose host rests at the board,
 web-rest), plays to the board and, once the audio context has been suspended
 for silence and the program rests, checks that the page schedules no timer or
 animation frame for a second; that a pointer move wakes it and the arrow
-follows; that in a hidden tab (the window minimised) it schedules nothing for
+follows, and the sound button wakes it to flip the sound; that in a hidden tab (the window minimised) it schedules nothing for
 a second either; that a click at rest clears a pair with its tone; and that
 after QUIT nothing is scheduled and the audio context is closed. Exits 1 on
 a failure. Needs what check_page.py needs; ctest runs it (tests/hosts/web).
@@ -62,6 +62,11 @@ async def run(url):
         await arrow_moves_to(page, move((left + w * 0.4, top + h * 0.5)), (128, 100), 'a move at rest')
         await page.until('the program to rest again', lambda: page.js('kwadWeb.wake !== null'), 10)
         print('a pointer move wakes it, the arrow follows: ok')
+        for title in ('Rolo Plumo (muted)', 'Rolo Plumo'):
+            await page.js("document.getElementById('mute').click()")
+            await page.until(f'the title {title!r}', lambda t=title: page.js(f'document.title == {t!r}'), 10)
+            await page.until('the program to rest again', lambda: page.js('kwadWeb.wake !== null'), 10)
+        print('the sound button wakes it: ok')
 
         window = await page.call('Browser.getWindowForTarget')
         await page.call('Browser.setWindowBounds', windowId=window['windowId'],
