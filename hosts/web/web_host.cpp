@@ -257,13 +257,19 @@ bool WebHost::Impl::SleepUntil(uint64_t wake, uint64_t now, pc::Pc& /*pc*/) {
   return false;  // the events that came are taken at the next wake
 }
 
-void WebHost::Impl::RestUntilInput(uint64_t /*now*/, pc::Pc& /*pc*/) {
+void WebHost::Impl::RestUntilInput(uint64_t now, pc::Pc& pc) {
   // The sound's top-up is the host's only deadline of its own.
-  while (synth.sounding()) {
-    if (kwad_web_rest(kAudioTopUp_ms) != 0) return;
+  bool woken = false;
+  while (!woken && synth.sounding()) {
+    woken = kwad_web_rest(kAudioTopUp_ms) != 0;
     TopUpAudio();
   }
-  kwad_web_rest(kUntilAnEvent);
+  if (!woken) kwad_web_rest(kUntilAnEvent);
+  // At rest the screen is as the last frame showed it, so what woke the rest
+  // can only move the arrow: it is drawn at once, as a mouse driver draws it,
+  // rather than at the next frame, where the wait still ends.
+  TakeInput(now, pc);
+  Present(pc);
 }
 
 #ifdef KWAD_WEB_REST_WHEN_STILL

@@ -24,6 +24,9 @@ TIMER_HOOK = """(() => { window.kwadScheduled = [];
     window[name] = function(...args) { kwadScheduled.push(name); return schedule.apply(this, args); };
   } })()"""
 
+# The program awaits the page's next event.
+RESTING = "typeof kwadWeb.wake == 'function'"
+
 # How long the page is watched for what it schedules.
 WATCH_S = 1.0
 
@@ -31,7 +34,7 @@ WATCH_S = 1.0
 async def resting(page):
     """Waits for the program to rest with the audio context suspended."""
     await page.until('the audio context suspended', lambda: audio_state(page, 'suspended'), 10)
-    await page.until('the program to rest', lambda: page.js('kwadWeb.wake !== null'), 10)
+    await page.until('the program to rest', lambda: page.js(RESTING), 10)
 
 
 async def nothing_scheduled(page, what):
@@ -60,12 +63,12 @@ async def run(url):
 
         left, top, w, h = await page.layout()
         await arrow_moves_to(page, move((left + w * 0.4, top + h * 0.5)), (128, 100), 'a move at rest')
-        await page.until('the program to rest again', lambda: page.js('kwadWeb.wake !== null'), 10)
+        await page.until('the program to rest again', lambda: page.js(RESTING), 10)
         print('a pointer move wakes it, the arrow follows: ok')
         for title in ('Rolo Plumo (muted)', 'Rolo Plumo'):
             await page.js("document.getElementById('mute').click()")
             await page.until(f'the title {title!r}', lambda t=title: page.js(f'document.title == {t!r}'), 10)
-            await page.until('the program to rest again', lambda: page.js('kwadWeb.wake !== null'), 10)
+            await page.until('the program to rest again', lambda: page.js(RESTING), 10)
         print('the sound button wakes it: ok')
 
         window = await page.call('Browser.getWindowForTarget')
