@@ -482,6 +482,7 @@ async def chromium_page(window_size='1000,600'):
         target = next(t for t in targets if t['type'] == 'page')
         async with websockets.connect(target['webSocketDebuggerUrl'], max_size=None) as ws:
             page = Page(ws)
+            page.browser_pid = browser.pid  # for the benchmark's look at its processes
             reader = asyncio.ensure_future(page.read())
             try:
                 yield page
