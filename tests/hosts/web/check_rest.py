@@ -5,10 +5,12 @@ check_rest.py WEB_DIR: serves WEB_DIR (the page whose host rests at the board,
 web-rest), plays to the board and, once the audio context has been suspended
 for silence and the program rests, checks that the page schedules no timer or
 animation frame for a second; that a pointer move wakes it and the arrow
-follows, and the sound button wakes it to flip the sound; that in a hidden tab (the window minimised) it schedules nothing for
-a second either; that a click at rest clears a pair with its tone; and that
-after QUIT nothing is scheduled and the audio context is closed. Exits 1 on
-a failure. Needs what check_page.py needs; ctest runs it (tests/hosts/web).
+follows at once (drawn before the program sleeps toward the next frame); that
+the sound button wakes it to flip the sound; that in a hidden tab (the window
+minimised) it schedules nothing for a second either; that a click at rest
+clears a pair with its tone; and that after QUIT nothing is scheduled and the
+audio context is closed. Exits 1 on a failure. Needs what check_page.py
+needs; ctest runs it (tests/hosts/web).
 """
 
 import asyncio
@@ -17,12 +19,16 @@ import sys
 import check_page
 from check_page import arrow_moves_to, audio_state, board_shown, click_pair, move
 
-# Counts the page's calls that schedule work for later.
-TIMER_HOOK = """(() => { window.kwadScheduled = [];
+# Counts the page's calls that schedule work for later; kwadDrawn gets, at
+# each putImageData, how many there had been.
+TIMER_HOOK = """(() => { window.kwadScheduled = []; window.kwadDrawn = [];
   for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
     const schedule = window[name];
     window[name] = function(...args) { kwadScheduled.push(name); return schedule.apply(this, args); };
-  } })()"""
+  }
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    kwadDrawn.push(kwadScheduled.length); return put.apply(this, args); }; })()"""
 
 # The program awaits the page's next event.
 RESTING = "typeof kwadWeb.wake == 'function'"
@@ -62,9 +68,13 @@ async def run(url):
         print('at rest, nothing scheduled: ok')
 
         left, top, w, h = await page.layout()
+        await page.js('kwadScheduled = []; kwadDrawn = []')
         await arrow_moves_to(page, move((left + w * 0.4, top + h * 0.5)), (128, 100), 'a move at rest')
+        # Drawn as the move woke it, before it slept toward the next frame.
+        drawn = await page.js('kwadDrawn')
+        assert drawn[0] == 0, f'the arrow drawn after {drawn[0]} timers, not as the move woke the rest'
         await page.until('the program to rest again', lambda: page.js(RESTING), 10)
-        print('a pointer move wakes it, the arrow follows: ok')
+        print('a pointer move wakes it, the arrow follows at once: ok')
         for title in ('Rolo Plumo (muted)', 'Rolo Plumo'):
             await page.js("document.getElementById('mute').click()")
             await page.until(f'the title {title!r}', lambda t=title: page.js(f'document.title == {t!r}'), 10)
