@@ -157,7 +157,7 @@ struct WebHost::Impl {
   ToneSynth synth;
   std::vector<float> samples;
   bool muted = false;
-  bool clicked = false;  // a button went down during the current wait
+  bool clicked = false;     // a button went down during the current wait
   bool took_event = false;  // the current wait took a page event of any kind (test pages' rest)
 #ifdef KWAD_WEB_REST_WHEN_STILL
   int still_retraces = 0;
@@ -257,7 +257,7 @@ bool WebHost::Impl::SleepUntil(uint64_t wake, uint64_t now, pc::Pc& /*pc*/) {
   return false;  // the events that came are taken at the next wake
 }
 
-void WebHost::Impl::RestUntilInput(uint64_t now, pc::Pc& pc) {
+void WebHost::Impl::RestUntilInput(uint64_t /*now*/, pc::Pc& pc) {
   // The sound's top-up is the host's only deadline of its own.
   bool woken = false;
   while (!woken && synth.sounding()) {
@@ -268,7 +268,7 @@ void WebHost::Impl::RestUntilInput(uint64_t now, pc::Pc& pc) {
   // At rest the screen is as the last frame showed it, so what woke the rest
   // can only move the arrow: it is drawn at once, as a mouse driver draws it,
   // rather than at the next frame, where the wait still ends.
-  TakeInput(now, pc);
+  TakeInput(Now(), pc);
   Present(pc);
 }
 
