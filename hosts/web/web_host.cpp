@@ -24,6 +24,7 @@
 extern "C" {
 void kwad_web_open(int width, int height);
 int kwad_web_next_event(int32_t* record);
+int kwad_web_rest(int timeout_ms);
 void kwad_web_put(const uint32_t* pixels, int x, int y, int w, int h);
 double kwad_web_local_ms_of_day();
 void kwad_web_ended();
@@ -47,6 +48,9 @@ constexpr uint64_t kIdleSlice_us = 50000;
 // every wake of a wait, which comes at least this often while a tone sounds.
 constexpr double kAudioLead_ms = 150;
 constexpr uint64_t kAudioTopUp_us = 50000;
+constexpr int kAudioTopUp_ms = kAudioTopUp_us / 1000;
+// kwad_web_rest's timeout for a rest with no end of its own.
+constexpr int kUntilAnEvent = -1;
 
 uint64_t NowUs() {
   return static_cast<uint64_t>(emscripten_get_now() * 1000.0);
@@ -134,7 +138,11 @@ struct WebHost::Impl {
   bool TakeInput(uint64_t now, pc::Pc& pc);
   // Yields to the page until `wake`, or sooner to top the sound up.
   bool SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc);
+  // Yields to the page until its next event, topping a sounding tone up meanwhile.
   void RestUntilInput(uint64_t now, pc::Pc& pc);
+#ifdef KWAD_WEB_REST_WHEN_STILL
+  bool StillAtRetrace(pc::WaitKind kind, const pc::Pc& pc);
+#endif
   // Queues the sounding tone's next samples, up to the lead.
   void TopUpAudio();
 
@@ -149,13 +157,18 @@ struct WebHost::Impl {
   ToneSynth synth;
   std::vector<float> samples;
   bool muted = false;
-  bool clicked = false;  // a button went down during the current wait
+  bool clicked = false;     // a button went down during the current wait
+  bool took_event = false;  // the current wait took a page event of any kind (test pages' rest)
+#ifdef KWAD_WEB_REST_WHEN_STILL
+  int still_retraces = 0;
+#endif
 };
 
 bool WebHost::Impl::TakeEvents(pc::Pc& pc) {
   bool input = false;
   PageEventRecord e;
   while (kwad_web_next_event(e.fields.data()) != 0) {
+    took_event = true;
     switch (e.kind()) {
       case PageEvent::kPointer: {
         const DriverPoint at =
@@ -244,10 +257,33 @@ bool WebHost::Impl::SleepUntil(uint64_t wake, uint64_t now, pc::Pc& /*pc*/) {
   return false;  // the events that came are taken at the next wake
 }
 
-// For now the page wakes at each frame at rest too.
-void WebHost::Impl::RestUntilInput(uint64_t now, pc::Pc& pc) {
-  SleepUntil(clock.NextFrameAfter(now), now, pc);
+void WebHost::Impl::RestUntilInput(uint64_t /*now*/, pc::Pc& pc) {
+  // The sound's top-up is the host's only deadline of its own.
+  bool woken = false;
+  while (!woken && synth.sounding()) {
+    woken = kwad_web_rest(kAudioTopUp_ms) != 0;
+    TopUpAudio();
+  }
+  if (!woken) kwad_web_rest(kUntilAnEvent);
+  // At rest the screen is as the last frame showed it, so what woke the rest
+  // can only move the arrow: it is drawn at once, as a mouse driver draws it,
+  // rather than at the next frame, where the wait still ends.
+  TakeInput(Now(), pc);
+  Present(pc);
 }
+
+#ifdef KWAD_WEB_REST_WHEN_STILL
+// Test pages only, until the wait policy decides when to rest: what the host
+// itself sees stands in for what the game did. A retrace wait rests after two
+// in a row that took no page event, with nothing new to draw and no tone.
+bool WebHost::Impl::StillAtRetrace(pc::WaitKind kind, const pc::Pc& pc) {
+  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.screen_x(), pc.mouse.y()};
+  const bool still = kind == pc::WaitKind::kRetrace && !took_event &&
+                     !presenter.WouldDraw(pc.screen.changed(), pointer) && !synth.sounding();
+  still_retraces = still ? still_retraces + 1 : 0;
+  return still_retraces >= 2;
+}
+#endif
 
 void WebHost::Impl::TopUpAudio() {
   if (!synth.sounding()) return;
@@ -271,9 +307,13 @@ void WebHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
   host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
   pc.mouse.SetButtons(host.buttons.down);
   const uint64_t now = NowUs();
-  host.clicked = false;
-  const WaitPlan plan =
+  WaitPlan plan =
       PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_us, pc.retrace_record()}, host.clock);
+#ifdef KWAD_WEB_REST_WHEN_STILL
+  plan.rest = plan.rest || host.StillAtRetrace(kind, pc);
+#endif
+  host.clicked = false;
+  host.took_event = false;
   RunWait(plan, now, host.next_present, host.clock, host, pc);
   // A page may have no keyboard (a phone): a click there is the key that
   // ends the report.

@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
     context: null,
     image: null,
     events: [],  // records of page_events.h, taken by kwad_web_next_event
+    // While the program rests (kwad_web_rest), what wakes it.
+    wake: null,
     // The canvas takes the largest 4:3 rectangle of the space the page
     // gives it (the viewport, less the bar of keys and buttons).
     layout: function() {
@@ -45,7 +47,38 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < {{{ kwadPage.kRecordFields }}}; ++i) r.push(0);
       r[{{{ kwadPage.Field.kKind }}}] = kind;
       kwadWeb.events.push(r);
+      kwadWeb.nudge();
       return r;
+    },
+    // Ends a rest once the event that calls it is over (and its record
+    // filled): the program runs from the page's own job, not inside a listener.
+    nudge: function() {
+      var wake = kwadWeb.wake;
+      if (!wake) return;
+      kwadWeb.wake = null;
+      Promise.resolve().then(wake);
+    },
+    // The audio context runs only while there is sound to play: a second
+    // after the last has played it is suspended, and any sound, or a click or
+    // key (which comes before the game's tone), resumes it at once.
+    audioWanted: function() {
+      var au = kwadWeb.audio;
+      clearTimeout(au.idle);
+      au.idle = null;
+      if (au.asleep || au.context.state !== 'running') {
+        au.asleep = false;
+        au.context.resume();
+      }
+    },
+    audioSilent: function() {
+      var au = kwadWeb.audio;
+      clearTimeout(au.idle);
+      au.idle = setTimeout(function() {
+        au.idle = null;
+        if (au.sources.length) return;
+        au.asleep = true;
+        au.context.suspend();
+      }, 1000);
     },
     pointer: function(e) {
       var box = kwadWeb.canvas.getBoundingClientRect();
@@ -72,10 +105,21 @@ mergeInto(LibraryManager.library, {
       var a = new Context();
       var gain = a.createGain();
       gain.connect(a.destination);
-      kwadWeb.audio = {context: a, gain: gain, next: 0, sources: []};
-      var start = function() { if (a.state === 'suspended') a.resume(); };
-      window.addEventListener('pointerdown', start);
-      window.addEventListener('keydown', start);
+      // `started` once a click or key let it run; `asleep` while suspended
+      // for silence; `idle` the timer that suspends it.
+      kwadWeb.audio = {context: a, gain: gain, next: 0, sources: [], started: false,
+                       asleep: false, idle: null};
+      a.addEventListener('statechange', function() {
+        if (a.state === 'running') kwadWeb.audio.started = true;
+      });
+      var gesture = function() {
+        var au = kwadWeb.audio;
+        if (!au) return;  // the game has ended
+        kwadWeb.audioWanted();
+        if (!au.sources.length) kwadWeb.audioSilent();
+      };
+      window.addEventListener('pointerdown', gesture);
+      window.addEventListener('keydown', gesture);
     }
     var c = document.getElementById('screen');
     c.width = width;
@@ -85,7 +129,11 @@ mergeInto(LibraryManager.library, {
     kwadWeb.image = kwadWeb.context.createImageData(width, height);
     kwadWeb.layout();
     // Any change of the space given: the window, fullscreen, the bar.
-    new ResizeObserver(kwadWeb.layout).observe(c.parentElement);
+    new ResizeObserver(function() {
+      kwadWeb.layout();
+      kwadWeb.nudge();
+    }).observe(c.parentElement);
+    document.addEventListener('visibilitychange', kwadWeb.nudge);
     // As in the window, the arrow follows the pointer off the canvas, pinned
     // to its edge (web_host.cpp clamps): moves anywhere on the page count,
     // and beyond it while a button held on the canvas keeps the capture.
@@ -156,6 +204,31 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // int kwad_web_rest(int timeout_ms)
+  // Yields to the page until it has an event (any kind; also a resize or a
+  // change of visibility, which queue none) or `timeout_ms` have passed
+  // (-1: no timeout). 1 when an event ended it. Asynchronous (ASYNCIFY).
+  kwad_web_rest__deps: ['$kwadWeb'],
+  kwad_web_rest: function(timeout_ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (kwadWeb.events.length) {
+        wakeUp(1);
+        return;
+      }
+      var timer = null;
+      kwadWeb.wake = function() {
+        clearTimeout(timer);
+        wakeUp(1);
+      };
+      if (timeout_ms >= 0) {
+        timer = setTimeout(function() {
+          kwadWeb.wake = null;
+          wakeUp(0);
+        }, timeout_ms);
+      }
+    });
+  },
+
   // void kwad_web_put(const uint32_t* pixels, int x, int y, int w, int h)
   // Uploads rows y .. y + h of the RGBA pixels at `pixels` and puts the
   // rectangle on the canvas.
@@ -189,7 +262,9 @@ mergeInto(LibraryManager.library, {
   kwad_web_audio_queue__deps: ['$kwadWeb'],
   kwad_web_audio_queue: function(samples, count) {
     var au = kwadWeb.audio;
-    if (!au || au.context.state !== 'running') return;
+    // Before the first click or key the browser keeps the page silent.
+    if (!au || !au.started) return;
+    kwadWeb.audioWanted();
     var ctx = au.context;
     var buffer = ctx.createBuffer(1, count, ctx.sampleRate);
     buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
@@ -204,6 +279,7 @@ mergeInto(LibraryManager.library, {
     source.onended = function() {
       var i = au.sources.indexOf(source);
       if (i >= 0) au.sources.splice(i, 1);
+      if (!au.sources.length && kwadWeb.audio) kwadWeb.audioSilent();
     };
   },
 
@@ -250,6 +326,12 @@ mergeInto(LibraryManager.library, {
   // void kwad_web_ended()
   kwad_web_ended__deps: ['$kwadWeb'],
   kwad_web_ended: function() {
+    var au = kwadWeb.audio;
+    if (au) {
+      clearTimeout(au.idle);
+      au.context.close();
+      kwadWeb.audio = null;
+    }
     var c = kwadWeb.canvas;
     kwadWeb.context.fillStyle = '#000';
     kwadWeb.context.fillRect(0, 0, c.width, c.height);

@@ -5,15 +5,16 @@ check_page.py WEB_DIR [--missing-file [--click]]: serves WEB_DIR on 127.0.0.1, o
 the page and checks what a player sees, reading the canvas back: the logo,
 a key cutting it short, the board, a same-colour pair clicked through the
 letterbox (the cells and the status bar change, a 9000 Hz tone starts),
-the arrow drawn on the screen pixel under the pointer on both sides of pixel
+the audio context suspended after a silent second and running again for the
+next tone, which plays to its end though the context is slow to resume, the arrow drawn on the screen pixel under the pointer on both sides of pixel
 boundaries and pinned to the edge off the canvas (over the page, and beyond
 it while a button is held), the keys the page takes from the browser and
 those it leaves it (each reaching the game), held Ctrl+M, F11 and Alt+Enter
 with key repeats flipping their switch once, Tab through the bar's buttons
 and Enter and Space working them, a click on the sound button leaving the
 keys with the game, a click again after the page is resized,
-then QUIT, the page's note of the end alone, its "Play again" focused and
-started by Enter, and no console error or failed request on the way.
+then QUIT, the page's note of the end alone, its "Play again" focused, the
+audio context closed, and "Play again" started by Enter, and no console error or failed request on the way.
 With --missing-file the folder's build lacks a picture: the fatal report
 names "File not found" and a key (with --click, a click, as on a page with no
 keyboard) ends the program. Exits 1 on a failure.
@@ -52,6 +53,7 @@ class Page:
         self.ws, self.next_id, self.pending, self.console = ws, 0, {}, []
         self.network = []  # Network.* events, once Network.enable was called
         self.failed = []  # requests that failed or got an error status, once Network.enable was called
+        self.audio = []  # the audio context's states as they come, once WebAudio.enable was called
 
     async def read(self):
         async for message in self.ws:
@@ -69,6 +71,8 @@ class Page:
                 entry = data['params']['entry']
                 if entry['level'] == 'error':
                     self.console.append(('error', f'{entry["text"]} {entry.get("url", "")}'))
+            elif data.get('method') in ('WebAudio.contextCreated', 'WebAudio.contextChanged'):
+                self.audio.append(data['params']['context']['contextState'])
             elif data.get('method', '').startswith('Network.'):
                 self.network.append(data)
                 params = data['params']
@@ -191,14 +195,16 @@ FULLSCREEN_HOOK = """(() => { window.kwadFullscreen = 0;
   Document.prototype.exitFullscreen = function() { kwadFullscreen++; return Promise.resolve(); };
 })()"""
 
-# Records what the page queues for Web Audio: samples, rate, sign changes, peak.
-SOUND_HOOK = """(() => { window.kwadSound = [];
+# Records what the page queues for Web Audio: samples, rate, sign changes,
+# peak; kwadPlayed counts the queued sounds that have played to their end.
+SOUND_HOOK = """(() => { window.kwadSound = []; window.kwadPlayed = 0;
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function(...args) {
     const d = this.buffer.getChannelData(0); let crossings = 0, peak = 0;
     for (let i = 1; i < d.length; i++) { if ((d[i - 1] < 0) != (d[i] < 0)) crossings++;
       peak = Math.max(peak, Math.abs(d[i])); }
     kwadSound.push([d.length, this.buffer.sampleRate, crossings, peak]);
+    this.addEventListener('ended', () => kwadPlayed++);
     return start.apply(this, args); }; })()"""
 
 
@@ -206,7 +212,7 @@ async def click_pair(page):
     before = await page.pixels()
     column, row = find_pair(before)
     x, y = cell_origin(column, row)
-    await page.js('window.kwadSound = []')
+    await page.js('window.kwadSound = []; window.kwadPlayed = 0')
     await page.click_screen(x + 10, y + 9)
 
     async def changed():
@@ -220,6 +226,33 @@ async def click_pair(page):
     frequency = crossings / 2 / tone_s
     assert abs(frequency - 9000) < 200, f'tone at {frequency:.0f} Hz'
     assert 0.2 < peak <= 0.26, f'tone peak {peak}'
+
+
+async def audio_state(page, state):
+    return page.audio[-1:] == [state]
+
+
+# An audio device slow to start again: the context resumes only 200 ms after
+# it is asked to, so the next tone is queued while it is still suspended.
+SLOW_RESUME = """(() => { const resume = AudioContext.prototype.resume;
+  window.kwadResume = resume;
+  AudioContext.prototype.resume = function() {
+    return new Promise((done) => setTimeout(() => resume.call(this).then(done), 200)); }; })()"""
+
+
+async def check_audio_sleeps(page):
+    """The audio context is suspended once its sound has played and a second has been
+    silent, and runs again for the next tone, which plays to its end even when the
+    context is slow to resume."""
+    await page.until('the audio context suspended after a silent second',
+                     lambda: audio_state(page, 'suspended'), 10)
+    asleep = len(page.audio)
+    await page.js(SLOW_RESUME)
+    await click_pair(page)
+    await page.until('the next tone played', lambda: page.js('kwadPlayed > 0'), 10)
+    assert 'running' in page.audio[asleep:], f'the audio context went {page.audio[asleep:]} for the tone'
+    await page.js('AudioContext.prototype.resume = kwadResume')
+    print('the audio context suspended in silence and resumed for a tone: ok')
 
 
 def arrow_pattern():
@@ -449,6 +482,7 @@ async def chromium_page(window_size='1000,600'):
         target = next(t for t in targets if t['type'] == 'page')
         async with websockets.connect(target['webSocketDebuggerUrl'], max_size=None) as ws:
             page = Page(ws)
+            page.browser_pid = browser.pid  # for the benchmark's look at its processes
             reader = asyncio.ensure_future(page.read())
             try:
                 yield page
@@ -479,7 +513,7 @@ def serving(web_dir):
 
 async def run(url, missing_file, end_with_click=False):
     async with chromium_page() as page:
-        for domain in ('Runtime', 'Page', 'Network', 'Log'):
+        for domain in ('Runtime', 'Page', 'Network', 'Log', 'WebAudio'):
             await page.call(f'{domain}.enable')
         for hook in (SOUND_HOOK, FULLSCREEN_HOOK):
             await page.call('Page.addScriptToEvaluateOnNewDocument', source=hook)
@@ -512,6 +546,7 @@ async def run(url, missing_file, end_with_click=False):
         await page.until('the board after a key', board, 5)
         await click_pair(page)
         print('board, click through the letterbox, tone: ok')
+        await check_audio_sleeps(page)
         await check_pointer(page)
         await check_keys(page)
         await check_held_switches(page)
@@ -531,7 +566,8 @@ async def run(url, missing_file, end_with_click=False):
         assert shown == [], f'still shown after QUIT: {shown}'
         assert await page.js("document.activeElement == document.querySelector('#ended button')"), \
             f'after QUIT the focus is on {await page.focused()}, not on "Play again"'
-        print('QUIT: ok')
+        await page.until('the audio context closed', lambda: audio_state(page, 'closed'), 10)
+        print('QUIT, the audio context closed: ok')
         errors = await page.errors()
         assert not errors, f'console errors and failed requests: {errors}'
         await page.press('Enter')
