@@ -21,6 +21,7 @@
 #include "hosts/sdl/host_stats.h"
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/sdl_speaker.h"
+#include "hosts/sdl/start_environment.h"
 #include "hosts/sdl/x11_link.h"
 #include "pc/hardware.h"
 #include "pc/pc.h"
@@ -272,6 +273,7 @@ void SdlHost::Impl::Present(pc::Pc& pc) {
 }
 
 std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
+  SetStartEnvironment();
   g_close.Open();
   // The program turns SIGINT and SIGTERM into a close request itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
