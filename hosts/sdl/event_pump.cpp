@@ -59,8 +59,11 @@ DescriptorWake SleepOnDescriptors(int input_fd, int close_fd, uint64_t until_ns,
 
 void EventPump::Wake(uint64_t now_ns) {
   wake_ns_ = now_ns;
-  const bool pump = PumpDue({x11_.has_value(), readable_, events_may_wait_, now_ns, follow_up_ns_});
+  const bool xlib_holds = xlib_may_hold_ && x11_ && x11_->Queued();
+  const bool pump =
+      PumpDue({x11_.has_value(), readable_, events_may_wait_ || xlib_holds, now_ns, follow_up_ns_});
   readable_ = false;
+  xlib_may_hold_ = false;
   if (pump) {
     SDL_PumpEvents();
     if (now_ns >= follow_up_ns_) follow_up_ns_ = kNever;

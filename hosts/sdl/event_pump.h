@@ -61,8 +61,12 @@ class EventPump {
   explicit EventPump(const std::optional<X11Link>& x11) : x11_(x11) {}
 
   // A call of ours talked to the X server (Xlib may have read events on the
-  // way) or made SDL queue events: look before the next sleep.
+  // way) or made SDL queue events: pump at the next wake.
   void NoteOwnCall() { events_may_wait_ = true; }
+  // A call of ours had only Xlib talk to the server (a frame shown, which
+  // ends in XSync): the next wake pumps if Xlib's queue holds events, which
+  // costs no read of the connection.
+  void NoteXlibCall() { xlib_may_hold_ = true; }
 
   // Readies the events of a wake at `now_ns`, pumping SDL when it is due
   // (the look at the connection after the last sleep is used up); Next
@@ -87,6 +91,7 @@ class EventPump {
   const std::optional<X11Link>& x11_;
   bool readable_ = false;  // the connection had something at the end of the last sleep
   bool events_may_wait_ = false;
+  bool xlib_may_hold_ = false;
   bool queue_may_hold_ = false;  // this wake may find events in SDL's queue
   uint64_t wake_ns_ = 0;         // the last wake
   uint64_t follow_up_ns_ = 0;    // the first wake pumps

@@ -268,7 +268,7 @@ void SdlHost::Impl::Present(pc::Pc& pc) {
     if (target == shadow) SDL_BlitSurface(shadow, &rects.back(), surface, &rects.back());
   }
   SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-  pump.NoteOwnCall();
+  pump.NoteXlibCall();
   stats.CountPresent();
 }
 
