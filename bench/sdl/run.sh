@@ -155,7 +155,7 @@ wait_rest() {
       lines=$(stats_lines)
       quiet_since=$EPOCHREALTIME
     elif awk '$1 == "t_s" && $9 == "rests" {before = now; now = $10} END {exit !(now > before)}' \
-      "$stats" && [ "$(calc "$EPOCHREALTIME - $quiet_since >= 1.5")" = 1.000000 ]; then
+      "$stats" && [ "$(calc "($EPOCHREALTIME - $quiet_since >= 1.5)")" = 1.000000 ]; then
       return 0
     fi
     sleep 0.05
@@ -304,19 +304,20 @@ with_counts() {
   read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" $((b + 1)))"
 }
 
-# At rest, the counts do not move and no line is written: a step of the
-# pointer aside and back afterwards wakes the program, which writes the
-# counts as the rest ends (a program that does not rest writes them anyway).
-idle_then_step() {
-  measure_idle "$@" || return 1
+# At rest the counts do not move and no line is written: a step of the
+# pointer aside and back afterwards wakes the program, whose first line then
+# is the one it writes as the rest ends (a program that does not rest writes
+# its next line anyway).
+measure_kwad_idle() {
+  local pass=$1 a b
+  if wait_rest; then fig[$pass/rested]=yes; else fig[$pass/rested]=no; fi
+  a=$(stats_lines)
+  measure_idle "$pass" "$kwad_pid" || fail "the program ended while idle"
+  b=$(stats_lines)
   point_at 161 100
   point_at 160 100
-}
-
-measure_kwad_idle() {
-  local pass=$1
-  if wait_rest; then fig[$pass/rested]=yes; else fig[$pass/rested]=no; fi
-  with_counts idle_then_step "$pass" "$kwad_pid" || fail "the program ended while idle"
+  wait_stats_after "$b" 5
+  read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" $((b + 1)))"
   fig[$pass/poll_rate]=$rate_retrace
   fig[$pass/present_rate]=$rate_present
   fig[$pass/busy_poll_rate]=$rate_poll
