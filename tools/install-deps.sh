@@ -28,13 +28,14 @@ web="emscripten node-acorn python3 imagemagick"
 package="file dpkg-dev lintian"
 # The tests beyond those: GoogleTest, GoogleMock and Google Benchmark; clang
 # with its runtimes (libFuzzer, the sanitizers) for the fuzz targets; an X
-# server, xdotool, ImageMagick's import, xprop and xmessage (x11-utils) and
-# openbox for the window tests; the metainfo, desktop entry and manual page
-# validators for the package tests; Chromium and Debian's Python websockets
-# for the page in a headless browser.
+# server, xdotool, ImageMagick's import, xprop and xmessage (x11-utils),
+# openbox and strace for the window tests; the metainfo, desktop entry and
+# manual page validators for the package tests; Chromium and Debian's Python
+# websockets for the page in a headless browser; the X DAMAGE library for
+# the benchmark's pointer-to-arrow latency.
 test_only="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-xvfb xdotool imagemagick x11-utils openbox appstream desktop-file-utils groff-base \
-chromium python3-websockets"
+xvfb xdotool imagemagick x11-utils openbox strace appstream desktop-file-utils groff-base \
+chromium python3-websockets libxdamage-dev"
 # make fresh-check: a minimal Debian made in a folder, and git to clone into it.
 fresh_check="debootstrap git"
 

@@ -1,14 +1,17 @@
 #!/bin/bash
 # What the real program costs on a desktop, in a 1280 x 960 window under
-# Xvfb: CPU while the pointer moves, idle run time beside a bare 70 Hz loop
-# measured in the same seconds, CPU during a mix-up, memory and threads,
-# time to the first frame and how often the window was mapped, context
-# switches and the poll rate. Each twice: without a sound device and with
-# SDL's disk audio driver as one. swell-foop and klickety, when installed,
-# are measured in the same Xvfb, interleaved with ours.
+# Xvfb: CPU while the pointer moves, the time from a pointer move to the
+# arrow drawn, wake-ups and run time at rest at the board beside a bare
+# 70 Hz loop measured in the same seconds, CPU during a mix-up, memory and
+# threads, time to the first frame and how often the window was mapped, and
+# the poll rate. Each twice: without a sound device and with SDL's disk
+# audio driver as one; then the first frame over a series of launches.
+# swell-foop and klickety, when installed, are measured at their boards in
+# the same Xvfb, interleaved with ours.
 #
-#   bench/sdl/run.sh [BUILD_DIR]   (default build/bench: kwad and
-#                                   bench/kwad-bare-loop, so KWAD_TESTS=ON)
+#   bench/sdl/run.sh [BUILD_DIR]   (default build/bench: kwad,
+#                                   bench/kwad-bare-loop and
+#                                   bench/kwad-arrow-latency, so KWAD_TESTS=ON)
 #
 # Not a test: it prints numbers and marks those that miss their goal. It
 # fails only when it cannot measure (no window, the program died). The
@@ -22,10 +25,12 @@ root=$(cd "$here/../.." && pwd)
 build=$(realpath "${1:-$root/build/bench}")
 kwad=$build/kwad
 bare=$build/bench/kwad-bare-loop
+latency_tool=$build/bench/kwad-arrow-latency
 
 readonly xvfb_screen=1600x1200x24 # so the program picks its 1280 x 960 window
 readonly peer_size=(1280 960)
-readonly idle_s=10 motion_s=5 motion_hz=90
+readonly idle_s=20 motion_s=5 motion_hz=90
+readonly latency_moves=150 launches=15
 readonly mixup_s=8.5 # within the 160 ticks (8.8 s) the mix-up lasts
 readonly passes=(silent sound)
 declare -A pass_title=([silent]="without sound" [sound]="with sound")
@@ -38,6 +43,7 @@ usage_error() {
 }
 [ -x "$kwad" ] || usage_error "no program at $kwad (build it first: make bench)"
 [ -x "$bare" ] || usage_error "no $bare (configure with -DKWAD_TESTS=ON)"
+[ -x "$latency_tool" ] || echo "no $latency_tool (needs libxdamage-dev): no latency" >&2
 for tool in Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || usage_error "$tool is needed (tools/install-deps.sh --test)"
 done
@@ -121,7 +127,8 @@ wait_stats_after() {
 }
 
 # The play loop runs: after counts line N, two lines with the retrace count
-# rising between them, so it polled for a whole second.
+# rising between them (it polled for a whole second, or until it came to
+# rest).
 wait_play_loop() {
   local after=$1 deadline=$((SECONDS + 30))
   until awk -v after="$after" '$1 == "t_s" && NF >= 8 && ++n > after {
@@ -132,6 +139,28 @@ wait_play_loop() {
     [ "$SECONDS" -lt "$deadline" ] || fail "the play loop did not run within 30 s"
     sleep 0.1
   done
+}
+
+# The program is at rest: its last counts line is the one written as a rest
+# began (the count of rests rose), and no line has come for 1.5 s, so what
+# a last key had still due (SDL's pump a second after it) is done. Returns
+# 1 when that is not so within 10 s: a program that does not rest.
+wait_rest() {
+  local deadline=$((SECONDS + 10)) lines quiet_since
+  lines=$(stats_lines)
+  quiet_since=$EPOCHREALTIME
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$kwad_pid" || fail "the program ended"
+    if [ "$(stats_lines)" != "$lines" ]; then
+      lines=$(stats_lines)
+      quiet_since=$EPOCHREALTIME
+    elif awk '$1 == "t_s" && $9 == "rests" {before = now; now = $10} END {exit !(now > before)}' \
+      "$stats" && [ "$(calc "($EPOCHREALTIME - $quiet_since >= 1.5)")" = 1.000000 ]; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 # Rates between counts lines A and B: "retraces/s presents/s polls/s".
@@ -147,7 +176,7 @@ stats_rates() {
 # --- what every program gets ------------------------------------------
 
 # Idle for idle_s with the pointer still, beside the bare loop in the same
-# seconds. Returns 1 if PID ended.
+# seconds: at rest, for a program that rests. Returns 1 if PID ended.
 measure_idle() {
   local who=$1 pid=$2 bare_pid
   "$bare" $((idle_s + 5)) >"$work/bare.out" &
@@ -166,11 +195,12 @@ measure_idle() {
   kill_owned "$bare_pid"
   wait "$bare_pid" 2>/dev/null || true
   alive "$pid" || return 1
-  local ours bare_ms cpu switches ticks
+  local ours bare_ms cpu switches ticks bare_switches
   read -r _ ours cpu switches ticks <<<"$(span_figures "idle-$who")"
-  read -r _ bare_ms _ _ _ <<<"$(span_figures "bare-$who")"
+  read -r _ bare_ms _ bare_switches _ <<<"$(span_figures "bare-$who")"
   fig[$who/idle_ms]=$ours
   fig[$who/bare_ms]=$bare_ms
+  fig[$who/bare_switches]=$bare_switches
   fig[$who/idle_ratio]=$(calc "$ours / ($bare_ms > 0 ? $bare_ms : 1e-9)")
   fig[$who/idle_tick_cpu]=$ticks
   fig[$who/idle_switches]=$switches
@@ -212,18 +242,45 @@ launch_kwad() {
   started "$kwad_pid"
 }
 
-# Launch to the first frame shown, once the window is up.
-measure_first_frame() {
-  local pass=$1 first
-  for _ in $(seq 600); do
+# Launch to the first frame shown, in ms.
+first_frame_ms() {
+  local first
+  for _ in $(seq 3000); do
     grep -q '^first_present_unix_s ' "$stats" 2>/dev/null && break
     alive "$kwad_pid" || fail "the program ended before its first frame"
-    sleep 0.05
+    sleep 0.01
   done
   first=$(awk '$1 == "first_present_unix_s" {print $2}' "$stats" 2>/dev/null)
   [ -n "$first" ] || fail "the program logged no first frame within 30 s"
-  fig[$pass/first_frame]=$(calc "($first - $launch_s) * 1000")
+  calc "($first - $launch_s) * 1000"
+}
+
+measure_first_frame() {
+  local pass=$1
+  fig[$pass/first_frame]=$(first_frame_ms)
   devices[$pass]=$(awk '$1 == "renderer" {print "renderer " $2 ", audio " $4; exit}' "$stats")
+}
+
+# Median, least and most of NUMBERS...: "median min max".
+spread() {
+  printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1}
+    END {printf "%.6f %.6f %.6f\n", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2, v[1], v[NR]}'
+}
+
+# The first frame over a series of launches without sound, each ended by
+# SIGTERM once it has shown: the median, and its spread.
+measure_launches() {
+  local times=() i median least most
+  echo "kwad, $launches launches ..." >&2
+  for ((i = 0; i < launches; i++)); do
+    launch_kwad silent
+    times+=("$(first_frame_ms)")
+    kill_owned "$kwad_pid"
+    wait "$kwad_pid" 2>/dev/null || true
+    kwad_pid=""
+  done
+  read -r median least most <<<"$(spread "${times[@]}")"
+  fig[launch/median]=$median fig[launch/least]=$least fig[launch/most]=$most
 }
 
 # A key past the logo, the pointer at the middle of the board; returns once
@@ -247,12 +304,45 @@ with_counts() {
   read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" $((b + 1)))"
 }
 
+# At rest the counts do not move and no line is written: a step of the
+# pointer aside and back afterwards wakes the program, whose first line then
+# is the one it writes as the rest ends (a program that does not rest writes
+# its next line anyway).
 measure_kwad_idle() {
-  local pass=$1
-  with_counts measure_idle "$pass" "$kwad_pid" || fail "the program ended while idle"
+  local pass=$1 a b
+  if wait_rest; then fig[$pass/rested]=yes; else fig[$pass/rested]=no; fi
+  a=$(stats_lines)
+  measure_idle "$pass" "$kwad_pid" || fail "the program ended while idle"
+  b=$(stats_lines)
+  point_at 161 100
+  point_at 160 100
+  wait_stats_after "$b" 5
+  read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" $((b + 1)))"
   fig[$pass/poll_rate]=$rate_retrace
   fig[$pass/present_rate]=$rate_present
   fig[$pass/busy_poll_rate]=$rate_poll
+}
+
+# Pointer moves between two cells, each after a pause (the program at rest
+# again), to the arrow drawn at the new place: median and 99th percentile.
+measure_latency() {
+  local pass=$1 ax ay bx by all=() median p99
+  [ -x "$latency_tool" ] || return 0
+  read -r ax ay <<<"$(screen_to_root 50 60)"
+  read -r bx by <<<"$(screen_to_root 270 150)"
+  mapfile -t all < <("$latency_tool" "$WID" "$ax" "$ay" "$bx" "$by" "$latency_moves")
+  alive "$kwad_pid" || fail "the program ended while the pointer moved"
+  local drawn=() value
+  for value in "${all[@]}"; do [ "$value" = missed ] || drawn+=("$value"); done
+  fig[$pass/latency_moves]="${#drawn[@]}/${#all[@]}"
+  [ "${#drawn[@]}" -gt 0 ] || return 0
+  read -r median _ _ <<<"$(spread "${drawn[@]}")"
+  # The 99th percentile: the least value at or above 99 % of them.
+  p99=$(printf '%s\n' "${drawn[@]}" | sort -g |
+    awk '{v[NR] = $1} END {i = int(NR * 0.99); if (i < NR * 0.99) i++; print v[i]}')
+  fig[$pass/latency_median]=$median
+  fig[$pass/latency_p99]=$p99
+  point_at 160 100
 }
 
 # The pointer over the board's cells, from the first column to the last.
@@ -314,6 +404,7 @@ run_kwad() {
   pass_logo
   measure_kwad_idle "$pass"
   measure_kwad_motion "$pass"
+  measure_latency "$pass"
   measure_memory "$pass" "$kwad_pid" || fail "the program ended at the board"
   measure_mixup "$pass"
   fig[$pass/maps]=$(maps_seen "$work/maps")
@@ -336,6 +427,11 @@ disk_audio_opened() {
 
 peer_program() { PATH=$PATH:/usr/games command -v "$1"; }
 declare -A peer_class=([swell-foop]='^swell-foop$' [klickety]='^klickety$')
+# The keys that start a game from where each peer opens, so that it is
+# measured at its board, doing what ours does: Swell Foop opens on a screen
+# before its board, and its New Game is Ctrl+N; Klickety opens on a board
+# with a game begun.
+declare -A peer_start_keys=([swell-foop]=ctrl+n [klickety]="")
 
 installed_peers() {
   local name
@@ -415,13 +511,20 @@ run_peer() {
   end_peer
 }
 
+# At its board, the pointer still over its blocks (the middle of the
+# window), then moving over them.
 measure_peer() {
-  local name=$1
+  local name=$1 key
   resize_window "${peer_size[@]}" || note "$name: stays ${WIDTH}x${HEIGHT}"
   read_geometry "$WID" || return 1
   fig[$name/window]=${WIDTH}x${HEIGHT}
   wait_settled "$peer_pid" 30 || note "$name: still busy after 30 s"
+  # Keys go to the window under the pointer: there is no window manager.
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  for key in ${peer_start_keys[$name]}; do
+    xdotool key "$key"
+    wait_settled "$peer_pid" 30 || note "$name: still busy 30 s after $key"
+  done
   measure_idle "$name" "$peer_pid" &&
     measure_motion "$name" "$peer_pid" $((X + WIDTH / 10)) $((Y + HEIGHT / 5)) \
       $((X + WIDTH * 9 / 10)) $((Y + HEIGHT * 4 / 5)) &&
@@ -432,36 +535,41 @@ measure_peer() {
 
 # label|figure|printf format|goal ("<= N", "C +- T", "= N" or none)
 kwad_rows=(
-  "CPU, pointer moving (% of a core)|motion_cpu|%.2f|<= 2"
+  "CPU, pointer moving (% of a core)|motion_cpu|%.2f|<= 1"
   "  pointer moves a second|motion_rate|%.1f|"
   "  mouse polls a second, pointer moving|motion_poll_rate|%.3f|70.09 +- 0.1"
-  "idle run time (ms a second)|idle_ms|%.3f|"
-  "  bare 70 Hz loop, same seconds|bare_ms|%.3f|"
-  "  ours / bare|idle_ratio|%.2f|<= 1.3"
-  "  idle CPU by clock ticks (%)|idle_tick_cpu|%.2f|"
+  "pointer move to arrow drawn, median (ms)|latency_median|%.2f|<= 15"
+  "  99th percentile (ms)|latency_p99|%.2f|<= 15"
+  "  moves drawn / made|latency_moves|%s|"
+  "at rest at the board (the program rests)|rested|%s|= yes"
+  "  wake-ups (context switches) a second|idle_switches|%.2f|<= 0.1"
+  "  run time (ms a second)|idle_ms|%.4f|"
+  "  bare 70 Hz loop: wake-ups a second|bare_switches|%.1f|"
+  "  bare 70 Hz loop: run time (ms a second)|bare_ms|%.3f|"
+  "  ours / bare, run time|idle_ratio|%.3f|<= 0.05"
+  "  CPU by clock ticks (%)|idle_tick_cpu|%.2f|"
+  "  mouse polls a second|poll_rate|%.3f|"
+  "  frames presented a second|present_rate|%.2f|"
+  "  busy and key polls a second|busy_poll_rate|%.2f|"
   "CPU during the mix-up (% of a core)|mixup_cpu|%.2f|<= 3"
   "  frames presented a second|mixup_fps|%.1f|"
   "memory at the board, VmRSS (MiB)|rss|%.1f|<= 25"
   "  peak, VmHWM (MiB)|hwm|%.1f|"
   "threads|threads|%d|<= 3"
-  "first frame after launch (ms)|first_frame|%.0f|<= 50"
+  "first frame after launch (ms)|first_frame|%.0f|<= 35"
   "  times the window was mapped|maps|%s|= 1"
-  "context switches a second, idle|idle_switches|%.1f|<= 75"
-  "mouse polls a second, idle|poll_rate|%.3f|70.09 +- 0.1"
-  "  frames presented a second, idle|present_rate|%.2f|"
-  "  busy and key polls a second, idle|busy_poll_rate|%.2f|"
 )
 peer_rows=(
   "CPU, pointer moving (% of a core)|motion_cpu|%.2f"
   "  pointer moves a second|motion_rate|%.1f"
-  "idle run time (ms a second)|idle_ms|%.3f"
-  "  bare 70 Hz loop, same seconds|bare_ms|%.3f"
-  "  ours / bare|idle_ratio|%.2f"
-  "  idle CPU by clock ticks (%)|idle_tick_cpu|%.2f"
+  "at rest at the board: wake-ups a second|idle_switches|%.2f"
+  "  run time (ms a second)|idle_ms|%.4f"
+  "  bare 70 Hz loop: run time, same seconds|bare_ms|%.3f"
+  "  ours / bare, run time|idle_ratio|%.3f"
+  "  CPU by clock ticks (%)|idle_tick_cpu|%.2f"
   "memory, VmRSS (MiB)|rss|%.1f"
   "  peak, VmHWM (MiB)|hwm|%.1f"
   "threads|threads|%d"
-  "context switches a second, idle|idle_switches|%.1f"
 )
 
 # Exit 0 when VALUE meets GOAL.
@@ -504,6 +612,14 @@ print_kwad_table() {
   echo "* misses its goal"
 }
 
+print_launch_table() {
+  local goal="<= 35"
+  printf '\n%-38s %16s   %s\n' "first frame after launch, $launches launches" "without sound" goal
+  printf '%-38s %16s   %s\n' "  median (ms)" "$(cell launch/median %.1f "$goal")" "$goal"
+  printf '%-38s %16s\n' "  least (ms)" "$(cell launch/least %.1f)"
+  printf '%-38s %16s\n' "  most (ms)" "$(cell launch/most %.1f)"
+}
+
 print_peer_table() {
   local who=(silent "$@") row label key format name
   printf '\n%-38s' "beside its peers (kwad without sound)"
@@ -542,9 +658,11 @@ run_kwad silent
 [ "${#peers[@]}" -lt 1 ] || run_peer "${peers[0]}"
 run_kwad sound
 for name in "${peers[@]:1}"; do run_peer "$name"; done
+measure_launches
 
 print_header
 print_kwad_table
+print_launch_table
 if [ "${#peers[@]}" -gt 0 ]; then
   print_peer_table "${peers[@]}"
 else

@@ -1,8 +1,10 @@
 #include "hosts/sdl/event_pump.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 
 namespace hosts::sdl {
@@ -11,10 +13,12 @@ namespace {
 
 constexpr uint64_t kNsPerSecond = 1000000000;
 constexpr uint64_t kNsPerMs = 1000000;
-// SDL is pumped when the X connection has something to read, and also this
-// often, for what reaches SDL some other way (an input method's text over
-// D-Bus, which a key's release brings in sooner anyway).
-constexpr uint64_t kQuietPumpInterval_ns = kNsPerSecond;
+// SDL is pumped when the X connection has something to read, and also once
+// this long after a key, for what a key brings some other way: an input
+// method's text comes over D-Bus, which a key's release brings in sooner
+// anyway. Nothing else reaches SDL's queue on X11 except by the connection
+// or a call of ours.
+constexpr uint64_t kFollowUpPump_ns = kNsPerSecond;
 
 // Sleeps until `ns` on the monotonic clock, the host's, or until a signal:
 // a sleep to an absolute time wakes at the frame, never just before.
@@ -23,15 +27,46 @@ void SleepOnClock(uint64_t ns) {
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
 }
 
+bool IsKeyEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
+DescriptorWake SleepOnDescriptors(int input_fd, int close_fd, uint64_t until_ns, uint64_t now_ns) {
+  pollfd watch[2] = {{input_fd, POLLIN, 0}, {close_fd, POLLIN, 0}};
+  int timeout_ms = -1;
+  if (until_ns != kNever) {
+    const uint64_t left_ns = until_ns > now_ns ? until_ns - now_ns : 0;
+    // Rounded up: the sleep ends at the time, not just before it.
+    timeout_ms = static_cast<int>(
+        std::min<uint64_t>((left_ns + kNsPerMs - 1) / kNsPerMs, static_cast<uint64_t>(INT_MAX)));
+  }
+  const int ready = poll(watch, 2, timeout_ms);
+  if (ready < 0) return DescriptorWake::kInterrupted;
+  if (ready == 0) return DescriptorWake::kDue;
+  if (watch[1].revents != 0) return DescriptorWake::kClose;
+  return DescriptorWake::kReadable;
+}
+
 void EventPump::Wake(uint64_t now_ns) {
+  wake_ns_ = now_ns;
+  const bool xlib_holds = xlib_may_hold_ && x11_ && x11_->Queued();
   const bool pump =
-      PumpDue({x11_.has_value(), readable_, events_may_wait_, now_ns, quiet_pump_ns_});
+      PumpDue({x11_.has_value(), readable_, events_may_wait_ || xlib_holds, now_ns, follow_up_ns_});
   readable_ = false;
+  xlib_may_hold_ = false;
   if (pump) {
     SDL_PumpEvents();
-    quiet_pump_ns_ = now_ns + kQuietPumpInterval_ns;
+    if (now_ns >= follow_up_ns_) follow_up_ns_ = kNever;
   }
   // On X11, SDL's queue fills only in a pump or in calls of ours, which
   // make the next look a pump.
@@ -40,8 +75,12 @@ void EventPump::Wake(uint64_t now_ns) {
 }
 
 bool EventPump::Next(SDL_Event& event) {
-  return queue_may_hold_ &&
-         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  if (!queue_may_hold_ ||
+      SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+    return false;
+  }
+  if (IsKeyEvent(event)) follow_up_ns_ = wake_ns_ + kFollowUpPump_ns;
+  return true;
 }
 
 bool EventPump::SleepUntil(uint64_t wake_ns, uint64_t now_ns, SDL_Event& event) {
@@ -50,8 +89,26 @@ bool EventPump::SleepUntil(uint64_t wake_ns, uint64_t now_ns, SDL_Event& event) 
     readable_ = x11_->Readable();
     return false;
   }
-  const uint64_t wait_ms = std::min((wake_ns - now_ns) / kNsPerMs + 1, kIdleSlice_ns / kNsPerMs);
+  const uint64_t left_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
+  const uint64_t wait_ms = std::min(left_ns / kNsPerMs + 1, kIdleSlice_ns / kNsPerMs);
   return SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0;
+}
+
+bool EventPump::Rest(uint64_t now_ns, uint64_t due_ns, int close_fd, SDL_Event& event) {
+  if (!x11_) {
+    // SDL's wait cannot watch the close's descriptor.
+    return SleepUntil(std::min(due_ns, now_ns + kIdleSlice_ns), now_ns, event);
+  }
+  // What Xlib or SDL hold already would not make the connection readable.
+  if (events_may_wait_ || readable_ || x11_->Queued() ||
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    events_may_wait_ = true;
+    return false;
+  }
+  const DescriptorWake wake =
+      SleepOnDescriptors(x11_->fd(), close_fd, std::min(due_ns, follow_up_ns_), now_ns);
+  readable_ = wake == DescriptorWake::kReadable;
+  return false;
 }
 
 }  // namespace hosts::sdl

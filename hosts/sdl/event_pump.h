@@ -6,9 +6,11 @@
 // connection has anything to read, and pumps only when something may be
 // there: a quiet frame is one wake-up and no pump. The program reads the
 // mouse once a frame anyway, and a key that ends a pause is taken at the
-// next frame. Other video drivers sleep in SDL's own wait, which pumps.
+// next frame. At rest it sleeps on the connection itself, with no timeout
+// of its own. Other video drivers sleep in SDL's own wait, which pumps.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "hosts/sdl/x11_link.h"
@@ -17,24 +19,40 @@ union SDL_Event;
 
 namespace hosts::sdl {
 
-// The longest sleep of a wait that has no deadline of its own, so a signal
-// is noticed soon even if it did not interrupt the sleep.
+// The longest sleep of a wait that has no deadline of its own, where the
+// sleep cannot watch the close's pipe (SDL's own wait), so a signal is
+// noticed soon even if it did not interrupt the sleep.
 inline constexpr uint64_t kIdleSlice_ns = 100'000'000;
+
+inline constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 
 struct PumpCues {
   bool on_x11 = false;           // elsewhere SDL's own wait pumps
   bool readable = false;         // the X connection has something to read
   bool events_may_wait = false;  // a call of ours talked to the server or queued events
   uint64_t now_ns = 0;
-  uint64_t quiet_pump_ns = 0;  // when to pump anyway, for what comes some other way
+  uint64_t follow_up_ns = kNever;  // when to pump after a key, for what comes some other way
 };
 
 // On X11: when the connection has something to read, after a call of ours
-// that may have left events in Xlib's queue, or when the quiet pump is due.
+// that may have left events in Xlib's queue, or when the pump after a key
+// falls due.
 constexpr bool PumpDue(const PumpCues& cues) {
-  return cues.on_x11 &&
-         (cues.readable || cues.events_may_wait || cues.now_ns >= cues.quiet_pump_ns);
+  return cues.on_x11 && (cues.readable || cues.events_may_wait || cues.now_ns >= cues.follow_up_ns);
 }
+
+// Why a sleep on descriptors ended.
+enum class DescriptorWake {
+  kReadable,     // the input descriptor has something to read, or was hung up
+  kClose,        // the close's descriptor became readable
+  kDue,          // `until_ns` came
+  kInterrupted,  // a signal, or poll failed: look again
+};
+
+// Sleeps from `now_ns` on the monotonic clock until `input_fd` or
+// `close_fd` is readable, or until `until_ns` (kNever: no timeout). A
+// descriptor below 0 is not watched.
+DescriptorWake SleepOnDescriptors(int input_fd, int close_fd, uint64_t until_ns, uint64_t now_ns);
 
 class EventPump {
  public:
@@ -43,8 +61,12 @@ class EventPump {
   explicit EventPump(const std::optional<X11Link>& x11) : x11_(x11) {}
 
   // A call of ours talked to the X server (Xlib may have read events on the
-  // way) or made SDL queue events: look before the next sleep.
+  // way) or made SDL queue events: pump at the next wake.
   void NoteOwnCall() { events_may_wait_ = true; }
+  // A call of ours had only Xlib talk to the server (a frame shown, which
+  // ends in XSync): the next wake pumps if Xlib's queue holds events, which
+  // costs no read of the connection.
+  void NoteXlibCall() { xlib_may_hold_ = true; }
 
   // Readies the events of a wake at `now_ns`, pumping SDL when it is due
   // (the look at the connection after the last sleep is used up); Next
@@ -57,12 +79,22 @@ class EventPump {
   // idle slice, and true with the event that ended it.
   bool SleepUntil(uint64_t wake_ns, uint64_t now_ns, SDL_Event& event);
 
+  // Sleeps from `now_ns` until input of any kind may be waiting, the close
+  // is raised (`close_fd` readable), or `due_ns` (kNever: nothing due). On
+  // X11 on the connection and the close's descriptor, or not at all when
+  // events may be waiting already; the pump after a key is due too.
+  // Elsewhere in SDL's wait, for at most the idle slice, and true with the
+  // event that ended it.
+  bool Rest(uint64_t now_ns, uint64_t due_ns, int close_fd, SDL_Event& event);
+
  private:
   const std::optional<X11Link>& x11_;
   bool readable_ = false;  // the connection had something at the end of the last sleep
   bool events_may_wait_ = false;
+  bool xlib_may_hold_ = false;
   bool queue_may_hold_ = false;  // this wake may find events in SDL's queue
-  uint64_t quiet_pump_ns_ = 0;
+  uint64_t wake_ns_ = 0;         // the last wake
+  uint64_t follow_up_ns_ = 0;    // the first wake pumps
 };
 
 }  // namespace hosts::sdl

@@ -46,12 +46,26 @@ void HostStats::CountPresent() {
 }
 
 void HostStats::ReportIfDue(uint64_t now_ns) {
-  if (file_ == nullptr || now_ns < next_report_ns_) return;
+  if (now_ns >= next_report_ns_) Report(now_ns);
+}
+
+void HostStats::RestBegins(uint64_t now_ns) {
+  ++rests_;
+  Report(now_ns);
+}
+
+void HostStats::RestEnds(uint64_t now_ns) {
+  Report(now_ns);
+}
+
+void HostStats::Report(uint64_t now_ns) {
+  if (file_ == nullptr) return;
   next_report_ns_ = now_ns + kNsPerSecond;
-  std::fprintf(file_, "t_s %.3f retrace %llu presents %llu polls %llu\n",
+  std::fprintf(file_, "t_s %.3f retrace %llu presents %llu polls %llu rests %llu\n",
                static_cast<double>(now_ns - start_ns_) / static_cast<double>(kNsPerSecond),
                static_cast<unsigned long long>(retrace_waits_),
-               static_cast<unsigned long long>(presents_), static_cast<unsigned long long>(polls_));
+               static_cast<unsigned long long>(presents_), static_cast<unsigned long long>(polls_),
+               static_cast<unsigned long long>(rests_));
   std::fflush(file_);
 }
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -17,10 +16,12 @@
 #include "hosts/common/viewport.h"
 #include "hosts/common/wait_loop.h"
 #include "hosts/common/wait_policy.h"
+#include "hosts/sdl/close_signal.h"
 #include "hosts/sdl/event_pump.h"
 #include "hosts/sdl/host_stats.h"
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/sdl_speaker.h"
+#include "hosts/sdl/start_environment.h"
 #include "hosts/sdl/x11_link.h"
 #include "pc/hardware.h"
 #include "pc/pc.h"
@@ -35,8 +36,8 @@ constexpr char kMutedTitle[] = "Rolo Plumo (muted)";
 constexpr uint64_t kNsPerSecond = 1000000000;
 constexpr uint64_t kNsPerMs = 1000000;
 
-std::atomic<bool> g_close_requested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// Raised by the program's signal handlers.
+constinit CloseSignal g_close;
 
 uint64_t StartCounts() {
   timespec now{};
@@ -209,7 +210,7 @@ bool SdlHost::Impl::TakeInput(uint64_t now, pc::Pc& pc) {
   bool ends_wait = false;
   SDL_Event event;
   while (pump.Next(event)) ends_wait = HandleEvent(event, pc) || ends_wait;
-  if (g_close_requested.load()) {
+  if (g_close.raised()) {
     pc.RequestClose();
     ends_wait = true;
   }
@@ -221,9 +222,17 @@ bool SdlHost::Impl::SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc) {
   return pump.SleepUntil(wake, now, event) && HandleEvent(event, pc);
 }
 
-// For now the window wakes at each frame at rest too.
+// Until input, a close, or the next thing the host has to do itself: the
+// speaker's device closing, or SDL's audio shutting down.
 void SdlHost::Impl::RestUntilInput(uint64_t now, pc::Pc& pc) {
-  SleepUntil(clock.NextFrameAfter(now), now, pc);
+  if (g_close.raised()) return;
+  stats.RestBegins(now);
+  const std::optional<uint64_t> speaker_ms = speaker.IdleDue_ms();
+  SDL_Event event;
+  const bool got =
+      pump.Rest(now, speaker_ms ? *speaker_ms * kNsPerMs : kNever, g_close.fd(), event);
+  stats.RestEnds(Now());
+  if (got) HandleEvent(event, pc);
 }
 
 void SdlHost::Impl::Present(pc::Pc& pc) {
@@ -259,11 +268,13 @@ void SdlHost::Impl::Present(pc::Pc& pc) {
     if (target == shadow) SDL_BlitSurface(shadow, &rects.back(), surface, &rects.back());
   }
   SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-  pump.NoteOwnCall();
+  pump.NoteXlibCall();
   stats.CountPresent();
 }
 
 std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
+  SetStartEnvironment();
+  g_close.Open();
   // The program turns SIGINT and SIGTERM into a close request itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A puzzle waiting for a click is no film: the screen saver may come, and
@@ -336,7 +347,7 @@ void SdlHost::SetWindowIcon(int width, int height, std::span<const uint32_t> arg
 }
 
 void SdlHost::RequestCloseFromSignal() {
-  g_close_requested.store(true);
+  g_close.Raise();
 }
 
 uint64_t SdlHost::TimerCount() {

@@ -51,7 +51,8 @@ class SdlHost final : public pc::Host {
   // The window's icon: `width` x `height` pixels, 0xAARRGGBB, row by row.
   void SetWindowIcon(int width, int height, std::span<const uint32_t> argb);
 
-  // Safe to call from a signal handler: the next wait asks the PC to close.
+  // Safe to call from a signal handler: the next wait asks the PC to close,
+  // and a rest wakes at once, even one that had not begun yet.
   static void RequestCloseFromSignal();
 
   struct Impl;

@@ -129,6 +129,12 @@ void SdlSpeaker::Idle(uint64_t now_ms) {
   if (audio_up_ && silent_ms >= kShutDownAfter_ms) ShutDownAudio();
 }
 
+std::optional<uint64_t> SdlSpeaker::IdleDue_ms() const {
+  if (device_ != 0) return silent_since_ms_ + kCloseAfter_ms;
+  if (audio_up_) return silent_since_ms_ + kShutDownAfter_ms;
+  return std::nullopt;
+}
+
 void SdlSpeaker::set_muted(bool muted) {
   muted_ = muted;
   if (muted) Stop();

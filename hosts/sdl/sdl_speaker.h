@@ -7,6 +7,7 @@
 // sound device the game plays silently, and says so once.
 
 #include <cstdint>
+#include <optional>
 
 #include "hosts/common/tone_synth.h"
 
@@ -25,6 +26,9 @@ class SdlSpeaker {
   void Stop();
   // Closes the device, and later SDL's audio, once silent for a while.
   void Idle(uint64_t now_ms);
+  // When Idle next has something to do, if ever: what a sleep at rest must
+  // wake for.
+  std::optional<uint64_t> IdleDue_ms() const;
   // A device open, or SDL's audio still up: Idle has work to do.
   bool active() const { return device_ != 0 || audio_up_; }
   bool device_open() const { return device_ != 0; }

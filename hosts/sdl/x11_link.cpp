@@ -29,6 +29,14 @@ bool X11Link::Readable() const {
   return poll(&watch, 1, 0) > 0;
 }
 
+bool X11Link::Queued() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
+#else
+  return false;
+#endif
+}
+
 std::optional<Size> X11Link::RealSize() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
   XWindowAttributes attributes{};

@@ -21,6 +21,11 @@ class X11Link {
 
   // Whether the connection has something to read. Does not wait.
   bool Readable() const;
+  // Whether Xlib holds events it has read already, which leave nothing to
+  // read on the connection. Asks nothing of the server.
+  bool Queued() const;
+  // The connection, to sleep on.
+  int fd() const { return fd_; }
 
   // The window's size as the server has it.
   std::optional<Size> RealSize() const;

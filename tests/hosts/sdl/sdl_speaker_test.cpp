@@ -106,6 +106,28 @@ TEST_F(SdlSpeakerTest, EachToneAfterTheDeviceClosedOpensItAgain) {
   EXPECT_FALSE(speaker_.active());
 }
 
+// A host at rest sleeps until the time IdleDue_ms names: Idle then closes
+// the device, and at the next time named shuts SDL's audio down; a moment
+// sooner it does nothing, and once all is shut there is nothing to wake for.
+TEST_F(SdlSpeakerTest, IdleActsAtTheTimeItIsDue) {
+  EXPECT_EQ(speaker_.IdleDue_ms(), std::nullopt);
+  ExpectToneOpensAndPlays("a tone", 0);
+  EXPECT_EQ(speaker_.IdleDue_ms(), 1000u);
+
+  // While the tone sounds Idle puts the time off; it ends in real time.
+  ASSERT_TRUE(Eventually([&] {
+    speaker_.Idle(*speaker_.IdleDue_ms());
+    return !speaker_.device_open();
+  }));
+  ASSERT_TRUE(speaker_.active());
+  const uint64_t shut_down_ms = *speaker_.IdleDue_ms();
+  speaker_.Idle(shut_down_ms - 1);
+  EXPECT_TRUE(speaker_.active()) << "shut down before its time";
+  speaker_.Idle(shut_down_ms);
+  EXPECT_FALSE(speaker_.active());
+  EXPECT_EQ(speaker_.IdleDue_ms(), std::nullopt);
+}
+
 TEST_F(SdlSpeakerTest, MutedItOpensNothingAndUnmutedItPlaysAgain) {
   speaker_.set_muted(true);
   speaker_.Start(kToneHz, kOneTick_counts, 0);

@@ -181,6 +181,22 @@ wait_play_loop() {
   wait_screen "$1" pointer_parked || fail "the pointer did not show again at its parking place"
 }
 
+# Waits up to 5 s until the program, started with KWAD_SDL_STATS=FILE, is
+# at rest: its last counts line is the one it wrote as a rest began (the
+# count of rests rose), and nothing has woken it since. Returns 1 when it
+# does not come to rest: a wait policy that never lets a wait rest.
+#   wait_rest FILE
+wait_rest() {
+  local deadline=$((SECONDS + 5))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$KWAD_PID" 2>/dev/null || fail "the program ended while waiting for it to rest"
+    awk '$1 == "t_s" && $9 == "rests" {before = now; now = $10} END {exit !(now > before)}' \
+      "$1" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # A key, with the pointer parked over the window (keys go to the window
 # under it).
 press_key() {
