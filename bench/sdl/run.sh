@@ -117,11 +117,12 @@ stats_lines() { awk '$1 == "t_s" && NF >= 8 {n++} END {print n + 0}' "$stats" 2>
 stats_line() { awk -v n="$1" '$1 == "t_s" && NF >= 8 && ++i == n {print $2, $4, $6, $8; exit}' "$stats"; }
 
 # Waits up to SECONDS for more than N counts lines; fails if kwad ends.
+#   wait_stats_after N SECONDS [WHEN]
 wait_stats_after() {
   local n=$1 deadline=$((SECONDS + $2))
   until [ "$(stats_lines)" -gt "$n" ]; do
     alive "$kwad_pid" || fail "the program ended"
-    [ "$SECONDS" -lt "$deadline" ] || fail "no counts from the program for $2 s"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no counts from the program for $2 s${3:+ $3}"
     sleep 0.05
   done
 }
@@ -141,10 +142,15 @@ wait_play_loop() {
   done
 }
 
-# The program is at rest: its last counts line is the one written as a rest
-# began (the count of rests rose), and no line has come for 1.5 s, so what
-# a last key had still due (SDL's pump a second after it) is done. Returns
-# 1 when that is not so within 10 s: a program that does not rest.
+# The last counts line is the one written as a rest began (the count of
+# rests rose): the program sleeps until input.
+at_rest() {
+  awk '$1 == "t_s" && $9 == "rests" {before = now; now = $10} END {exit !(now > before)}' "$stats"
+}
+
+# The program is at rest, and no line has come for 1.5 s, so what a last
+# key had still due (SDL's pump a second after it) is done. Returns 1 when
+# that is not so within 10 s: a program that does not rest.
 wait_rest() {
   local deadline=$((SECONDS + 10)) lines quiet_since
   lines=$(stats_lines)
@@ -154,8 +160,7 @@ wait_rest() {
     if [ "$(stats_lines)" != "$lines" ]; then
       lines=$(stats_lines)
       quiet_since=$EPOCHREALTIME
-    elif awk '$1 == "t_s" && $9 == "rests" {before = now; now = $10} END {exit !(now > before)}' \
-      "$stats" && [ "$(calc "($EPOCHREALTIME - $quiet_since >= 1.5)")" = 1.000000 ]; then
+    elif at_rest && [ "$(calc "($EPOCHREALTIME - $quiet_since >= 1.5)")" = 1.000000 ]; then
       return 0
     fi
     sleep 0.05
@@ -294,14 +299,19 @@ pass_logo() {
 }
 
 # Runs CMD..., then sets rate_retrace, rate_present and rate_poll (a
-# second) from the counts line before it to the first one after it.
+# second) from the counts line before it to the first one after it: the
+# next line, or the one a resting program wrote as it came to rest after
+# CMD (it writes no more).
 with_counts() {
   local a b
   a=$(stats_lines)
   "$@" || return 1
   b=$(stats_lines)
-  wait_stats_after "$b" 5
-  read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" $((b + 1)))"
+  if ! at_rest; then
+    wait_stats_after "$b" 5
+    b=$((b + 1))
+  fi
+  read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" "$b")"
 }
 
 # At rest the counts do not move and no line is written: a step of the
@@ -316,7 +326,7 @@ measure_kwad_idle() {
   b=$(stats_lines)
   point_at 161 100
   point_at 160 100
-  wait_stats_after "$b" 5
+  wait_stats_after "$b" 5 "after the step that ends the rest"
   read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" $((b + 1)))"
   fig[$pass/poll_rate]=$rate_retrace
   fig[$pass/present_rate]=$rate_present
