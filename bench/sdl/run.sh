@@ -128,12 +128,14 @@ wait_stats_after() {
 }
 
 # The play loop runs: after counts line N, two lines with the retrace count
-# rising between them (it polled for a whole second, or until it came to
-# rest).
+# rising between them (it polled for a whole second), or a rest begun (only
+# the play loop rests).
 wait_play_loop() {
   local after=$1 deadline=$((SECONDS + 30))
-  until awk -v after="$after" '$1 == "t_s" && NF >= 8 && ++n > after {
+  until awk -v after="$after" '$1 == "t_s" && NF >= 8 {
+          if (++n <= after) { rests = $10; next }
           if (seen && $4 > last) ok = 1
+          if ($9 == "rests" && $10 > rests) ok = 1
           last = $4; seen = 1
         } END {exit !ok}' "$stats"; do
     alive "$kwad_pid" || fail "the program ended before its play loop ran"
