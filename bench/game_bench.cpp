@@ -125,12 +125,7 @@ void BM_WholeGame(benchmark::State& state) {
     auto run = std::make_unique<game::Run>(pc);
     replay::AutoPlayer player(*run);
     host.set_driver(&player);
-    game::Stage stage = game::Stage::StartUp;
-    bool over = false;
-    while (!over) {
-      over = stage == game::Stage::GameOver;
-      stage = game::Step(*run, stage);
-    }
+    game::PlayOneGame(*run);
     clicks += player.clicks();
     virtual_s += static_cast<double>(host.TimerCount() - host.start_count()) / 1193180.0;
   }
@@ -154,12 +149,7 @@ void BM_WholeGameAtAPlayersPace(benchmark::State& state) {
     auto run = std::make_unique<game::Run>(pc);
     replay::AutoPlayer player(*run, {.polls_before_click = 70});
     host.set_driver(&player);
-    game::Stage stage = game::Stage::StartUp;
-    bool over = false;
-    while (!over) {
-      over = stage == game::Stage::GameOver;
-      stage = game::Step(*run, stage);
-    }
+    game::PlayOneGame(*run);
     clicks += player.clicks();
     polls += host.frames() - host.rested_polls();
   }

@@ -81,4 +81,12 @@ void Play(Run& run, Stage first) {
   }
 }
 
+void PlayOneGame(Run& run) {
+  Stage stage = Stage::StartUp;
+  for (bool over = false; !over;) {
+    over = stage == Stage::GameOver;
+    stage = Step(run, stage);
+  }
+}
+
 }  // namespace game

@@ -63,5 +63,8 @@ Stage Step(Run& run, Stage stage);
 // Runs from `first` until Quit, or until run.pc.closing() (the window closed,
 // the script ended), which ends the run as QUIT does.
 void Play(Run& run, Stage first = Stage::StartUp);
+// Runs from start-up through the first game's game-over screens, for the
+// checks and measures of a whole game.
+void PlayOneGame(Run& run);
 
 }  // namespace game

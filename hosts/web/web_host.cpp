@@ -140,9 +140,6 @@ struct WebHost::Impl {
   bool SleepUntil(uint64_t wake, uint64_t now, pc::Pc& pc);
   // Yields to the page until its next event, topping a sounding tone up meanwhile.
   void RestUntilInput(uint64_t now, pc::Pc& pc);
-#ifdef KWAD_WEB_REST_WHEN_STILL
-  bool StillAtRetrace(pc::WaitKind kind, const pc::Pc& pc);
-#endif
   // Queues the sounding tone's next samples, up to the lead.
   void TopUpAudio();
 
@@ -158,17 +155,12 @@ struct WebHost::Impl {
   std::vector<float> samples;
   bool muted = false;
   bool clicked = false;     // a button went down during the current wait
-  bool took_event = false;  // the current wait took a page event of any kind (test pages' rest)
-#ifdef KWAD_WEB_REST_WHEN_STILL
-  int still_retraces = 0;
-#endif
 };
 
 bool WebHost::Impl::TakeEvents(pc::Pc& pc) {
   bool input = false;
   PageEventRecord e;
   while (kwad_web_next_event(e.fields.data()) != 0) {
-    took_event = true;
     switch (e.kind()) {
       case PageEvent::kPointer: {
         const DriverPoint at =
@@ -272,19 +264,6 @@ void WebHost::Impl::RestUntilInput(uint64_t /*now*/, pc::Pc& pc) {
   Present(pc);
 }
 
-#ifdef KWAD_WEB_REST_WHEN_STILL
-// Test pages only, until the wait policy decides when to rest: what the host
-// itself sees stands in for what the game did. A retrace wait rests after two
-// in a row that took no page event, with nothing new to draw and no tone.
-bool WebHost::Impl::StillAtRetrace(pc::WaitKind kind, const pc::Pc& pc) {
-  const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.screen_x(), pc.mouse.y()};
-  const bool still = kind == pc::WaitKind::kRetrace && !took_event &&
-                     !presenter.WouldDraw(pc.screen.changed(), pointer) && !synth.sounding();
-  still_retraces = still ? still_retraces + 1 : 0;
-  return still_retraces >= 2;
-}
-#endif
-
 void WebHost::Impl::TopUpAudio() {
   if (!synth.sounding()) return;
   const double missing_ms = kAudioLead_ms - kwad_web_audio_ahead_ms();
@@ -307,13 +286,9 @@ void WebHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
   host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
   pc.mouse.SetButtons(host.buttons.down);
   const uint64_t now = NowUs();
-  WaitPlan plan =
+  const WaitPlan plan =
       PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_us, pc.retrace_record()}, host.clock);
-#ifdef KWAD_WEB_REST_WHEN_STILL
-  plan.rest = plan.rest || host.StillAtRetrace(kind, pc);
-#endif
   host.clicked = false;
-  host.took_event = false;
   RunWait(plan, now, host.next_present, host.clock, host, pc);
   // A page may have no keyboard (a phone): a click there is the key that
   // ends the report.

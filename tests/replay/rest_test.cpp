@@ -112,11 +112,7 @@ TEST(HeadlessRest, AWholeGameAtAPlayersPaceIsTheSameGame) {
       rig.host.set_rest(rest);
       AutoPlayer player(rig.run, {.seed = seed, .mixup_one_in = 7, .polls_before_click = 50});
       rig.host.set_driver(&player);
-      game::Stage stage = game::Stage::StartUp;
-      for (bool over = false; !over;) {
-        over = stage == game::Stage::GameOver;
-        stage = game::Step(rig.run, stage);
-      }
+      game::PlayOneGame(rig.run);
       return Game{player.clicks(),         rig.run.score,
                   rig.run.high_score,      rig.host.TimerCount(),
                   rig.host.rested_polls(), rig.host.tones(),

@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """The page at rest: nothing runs until the page has an event.
 
-check_rest.py WEB_DIR: serves WEB_DIR (the page whose host rests at the board,
-web-rest), plays to the board and, once the audio context has been suspended
+check_rest.py WEB_DIR: serves WEB_DIR (the site), plays to the board and, once the audio context has been suspended
 for silence and the program rests, checks that the page schedules no timer or
 animation frame for a second; that a pointer move wakes it and the arrow
 follows at once (drawn before the program sleeps toward the next frame); that
