@@ -75,8 +75,10 @@ Stage Step(Run& run, Stage stage) {
   return next;
 }
 
-void Play(Run& run, Stage first) {
-  for (Stage stage = first; stage != Stage::Quit && !run.pc.closing();) {
+void Play(Run& run, Stage first, StageObserver* observer) {
+  for (Stage stage = first; !run.pc.closing();) {
+    if (observer != nullptr) observer->Entering(run, stage);
+    if (stage == Stage::Quit) break;
     stage = Step(run, stage);
   }
 }

@@ -60,9 +60,17 @@ constexpr bool HandsOnTo(Stage from, Stage to) {
 
 Stage Step(Run& run, Stage stage);
 
+// Told of each stage as the run enters it, Quit included: what a recording
+// marks, and a replay checks.
+class StageObserver {
+ public:
+  virtual ~StageObserver() = default;
+  virtual void Entering(const Run& run, Stage stage) = 0;
+};
+
 // Runs from `first` until Quit, or until run.pc.closing() (the window closed,
 // the script ended), which ends the run as QUIT does.
-void Play(Run& run, Stage first = Stage::StartUp);
+void Play(Run& run, Stage first = Stage::StartUp, StageObserver* observer = nullptr);
 // Runs from start-up through the first game's game-over screens, for the
 // checks and measures of a whole game.
 void PlayOneGame(Run& run);

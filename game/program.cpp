@@ -13,9 +13,9 @@ int RunProgram(pc::Pc& pc) {
   return RunProgram(*run);
 }
 
-int RunProgram(Run& run) {
+int RunProgram(Run& run, StageObserver* observer) {
   try {
-    Play(run);
+    Play(run, Stage::StartUp, observer);
   } catch (const pc::FatalError& error) {
     return run.pc.ReportFatal(error);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's entry: a whole run on the given PC.
 
+#include "game/machine.h"
 #include "game/run.h"
 #include "pc/pc.h"
 
@@ -12,7 +13,7 @@ namespace game {
 int RunProgram(pc::Pc& pc);
 
 // The same on a run made by the caller, who can watch its state meanwhile
-// (the replay tool, tests).
-int RunProgram(Run& run);
+// (the replay tool, tests), and be told of each stage as it begins.
+int RunProgram(Run& run, StageObserver* observer = nullptr);
 
 }  // namespace game

@@ -63,6 +63,8 @@ class Keyboard {
   }
   bool empty() const { return head_ == tail_; }
   int size() const { return (tail_ - head_ + kSlots) % kSlots; }
+  // The key waiting `i` places from the front (0 is the next read), i < size().
+  Key at(int i) const { return ring_[static_cast<size_t>((head_ + i) % kSlots)]; }
 
   // Presses seen so far, buffered or dropped: a pause ends when this moves.
   uint64_t presses() const { return presses_; }
