@@ -1,5 +1,6 @@
 #include "hosts/recording/recording_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -9,6 +10,17 @@ namespace recording {
 namespace {
 
 constexpr size_t kLineTarget = 72;
+// A block of up to this many tokens written again and again is written once
+// and counted: "t1193 b 2*40" is 41 turns of the two.
+constexpr size_t kLongestBlock = 4;
+constexpr uint32_t kMostTurns = 1'000'000'000;
+// What a recording may expand to: far more than a day's play, far less
+// than would fill the memory.
+constexpr size_t kMostEntries = 2'000'000;
+
+bool IsRepeat(std::string_view token) {
+  return token[0] == '*' || (token[0] >= '0' && token[0] <= '9');
+}
 
 // A retrace wait whose pointer moved at most this many pixels each way (or
 // not at all) is one character of a motion token.
@@ -173,17 +185,80 @@ void Writer::CloseRun() {
   still_ = 0;
 }
 
-void Writer::Token(std::string_view token) {
-  if (!line_.empty() && line_.size() + 1 + token.size() > kLineTarget) BreakLine();
-  if (!line_.empty()) line_ += ' ';
+void Writer::Token(const std::string& token) {
+  if (!block_.empty()) {
+    if (token == block_[matched_] && turns_ < kMostTurns) {
+      if (++matched_ == block_.size()) {
+        matched_ = 0;
+        ++turns_;
+      }
+      return;
+    }
+    SettleRepeat();
+  }
+  Put(token);
+  // The same block twice in a row at the end of the line starts a repeat.
+  for (size_t k = 1; k <= kLongestBlock && 2 * k <= recent_.size(); ++k) {
+    const auto end = recent_.end();
+    const auto first = end - static_cast<ptrdiff_t>(2 * k);
+    const auto second = end - static_cast<ptrdiff_t>(k);
+    if (!std::equal(first, second, second)) continue;
+    if (std::any_of(first, end, [](const std::string& t) { return IsRepeat(t); })) continue;
+    block_.assign(second, end);
+    turns_ = 1;
+    matched_ = 0;
+    // The second turn is taken back off the line: the count stands for it.
+    for (const std::string& taken : block_) {
+      line_.resize(line_.size() - taken.size() - 1);
+      --tokens_on_line_;
+    }
+    recent_.resize(recent_.size() - k);
+    break;
+  }
+}
+
+void Writer::SettleRepeat() {
+  while (!block_.empty()) {
+    // A turn cut short is written out as it came.
+    const std::vector<std::string> partial(block_.begin(),
+                                           block_.begin() + static_cast<ptrdiff_t>(matched_));
+    EndRepeat();
+    for (const std::string& earlier : partial) Token(earlier);
+  }
+}
+
+void Writer::EndRepeat() {
+  if (block_.empty()) return;
+  const std::string count = block_.size() == 1 ? "*" + std::to_string(turns_)
+                                               : std::to_string(block_.size()) + "*" +
+                                                     std::to_string(turns_);
+  block_.clear();
+  turns_ = 0;
+  matched_ = 0;
+  // On the line of its block, however long that makes it.
+  line_ += ' ';
+  line_ += count;
+  ++tokens_on_line_;
+  recent_.push_back(count);
+}
+
+void Writer::Put(const std::string& token) {
+  if (tokens_on_line_ > 0 && line_.size() + 1 + token.size() > kLineTarget) BreakLine();
+  if (tokens_on_line_ > 0) line_ += ' ';
   line_ += token;
+  ++tokens_on_line_;
+  recent_.push_back(token);
+  if (recent_.size() > 2 * kLongestBlock) recent_.erase(recent_.begin());
 }
 
 void Writer::BreakLine() {
-  if (line_.empty()) return;
+  SettleRepeat();
+  if (tokens_on_line_ == 0) return;
   line_ += '\n';
   emit_(line_);
   line_.clear();
+  tokens_on_line_ = 0;
+  recent_.clear();
 }
 
 void Writer::Flush() {
@@ -333,13 +408,45 @@ class Parser {
     if (line.starts_with("end")) return EndLine(line);
     if (line.empty()) return Error("an empty line");
     size_t start = 0;
+    std::vector<std::string_view> written;
     while (error_.message.empty()) {
       const size_t space = line.find(' ', start);
       const std::string_view token = line.substr(start, space - start);
       if (token.empty()) return Error("two spaces, or a space at an end of the line");
-      Token(token);
+      if (IsRepeat(token)) {
+        Repeat(token, written);
+      } else {
+        Token(token);
+      }
+      written.push_back(token);
       if (space == std::string_view::npos) return;
       start = space + 1;
+    }
+  }
+
+  // "*N" or "K*N": the K tokens before it on the line (one when K is not
+  // given), N more times.
+  void Repeat(std::string_view token, const std::vector<std::string_view>& written) {
+    const auto bad = [&](std::string_view what) {
+      Error("\"" + std::string(token) + "\": " + std::string(what));
+    };
+    size_t at = 0;
+    uint64_t k = 1;
+    if (token[0] != '*' && !Digits(token, at, k, kLongestBlock, "a block's length")) return;
+    if (k == 0) return bad("a block of no tokens");
+    if (at >= token.size() || token[at] != '*') return bad("a repeat is *N or K*N");
+    ++at;
+    uint64_t turns = 0;
+    if (!Digits(token, at, turns, kMostTurns, "a repeat's count")) return;
+    if (at != token.size()) return bad("a repeat is *N or K*N");
+    if (turns == 0) return bad("a repeat of no turns");
+    if (written.size() < k) return bad("there are not that many tokens before it on the line");
+    const auto block = written.end() - static_cast<ptrdiff_t>(k);
+    for (auto t = block; t != written.end(); ++t) {
+      if (IsRepeat(*t)) return bad("a repeat of a repeat");
+    }
+    for (uint64_t turn = 0; turn < turns && error_.message.empty(); ++turn) {
+      for (auto t = block; t != written.end() && error_.message.empty(); ++t) Token(*t);
     }
   }
 
@@ -385,6 +492,10 @@ class Parser {
   }
 
   void Push(Entry entry) {
+    if (recording_.entries.size() >= kMostEntries) {
+      return Error("the recording holds more than " + std::to_string(kMostEntries) +
+                   " answers, more than any session can");
+    }
     recording_.entries.push_back(std::move(entry));
     recording_.entry_lines.push_back(line_);
   }

@@ -103,11 +103,23 @@ class Writer {
  private:
   void AddWait(const WaitAnswer& wait);
   void CloseRun();
-  void Token(std::string_view token);
+  // A token, or one more turn of the block being repeated.
+  void Token(const std::string& token);
+  void SettleRepeat();
+  void EndRepeat();
+  void Put(const std::string& token);
   void BreakLine();
 
   Emit emit_;
   std::string line_;
+  size_t tokens_on_line_ = 0;
+  // The last tokens on the line as written, for finding a block that repeats.
+  std::vector<std::string> recent_;
+  // A block of tokens repeating: the block, its turns after the first, and
+  // how much of the next turn has come.
+  std::vector<std::string> block_;
+  uint32_t turns_ = 0;
+  size_t matched_ = 0;
   // Retrace waits that gave nothing or a small move, not yet written: the
   // motion characters, and how many of them at the end moved nothing.
   std::string run_;
