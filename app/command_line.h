@@ -1,8 +1,9 @@
 #pragma once
 // kwad's command line, as GNU programs have it: --help and --version, and
-// nothing else. The game itself takes no arguments.
+// --record or --replay of a session. The game itself takes no arguments.
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,6 +14,9 @@ enum class CommandAction { kPlay, kHelp, kVersion, kUsageError };
 struct CommandLine {
   CommandAction action = CommandAction::kPlay;
   std::string error;  // for kUsageError: the one line to print, with a hint to --help
+  std::optional<std::filesystem::path> record;  // --record FILE: the session into FILE
+  std::optional<std::filesystem::path> replay;  // --replay FILE: watch FILE's session
+  bool other_data = false;  // --other-data: replay on a data set it was not made on
 };
 
 // `args` as main() has them: the program's name first.

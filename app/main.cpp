@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "app/data_directory.h"
 #include "app/no_display_message.h"
 #include "app/quiet_stderr.h"
+#include "app/session/data_identity.h"
+#include "app/session/recorded_program.h"
+#include "app/session/recording_file.h"
 #include "app/window_icon.h"
 #include "game/program.h"
 #include "hosts/common/diagnostics.h"
@@ -76,6 +80,37 @@ bool EnterDataDirectory() {
   return true;
 }
 
+// A file named on the command line, as it was meant before the program moves
+// to its data.
+std::filesystem::path FromHere(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute;
+}
+
+// The recording checked in virtual time before a window opens: 0 when it
+// replays to its end, else the status to exit with (the line said).
+int CheckBeforeWatching(const app::CommandLine& command, const recording::Recording& recording,
+                        bool same_data) {
+  const std::string name = command.replay->string();
+  if (!same_data && !command.other_data) {
+    hosts::WriteDiagnostic("kwad: " + name + ": it was made on another data set (" +
+                           recording.header.data + ", here " +
+                           session::DataIdentity(pc::Files(".")) +
+                           "); --other-data plays it all the same\n");
+    return 3;
+  }
+  session::ReplayOptions options;
+  options.compare_screens = same_data;
+  const session::Replay check = session::ReplayRecording(recording, options);
+  if (const auto& parting = check.player->parting()) {
+    hosts::WriteDiagnostic("kwad: " + name + ": the replay parts from the recording at " +
+                           parting->Describe() + "\n");
+    return 3;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,8 +127,35 @@ int main(int argc, char** argv) {
     case app::CommandAction::kPlay:
       break;
   }
+  // The files named on the command line are opened where they were named,
+  // before the program moves to its data.
+  std::unique_ptr<session::RecordingFile> record_file;
+  std::optional<recording::Recording> recording;
+  if (command.record) {
+    std::string problem;
+    record_file = session::RecordingFile::Create(FromHere(*command.record), problem);
+    if (!record_file) {
+      hosts::WriteDiagnostic("kwad: " + problem + "\n");
+      return 2;
+    }
+  }
+  if (command.replay) {
+    std::string problem;
+    recording = session::ReadRecordingFile(*command.replay, problem);
+    if (!recording) {
+      hosts::WriteDiagnostic("kwad: " + problem + "\n");
+      return 2;
+    }
+  }
   InstallCloseSignals();
   if (!EnterDataDirectory()) return 1;
+  const bool same_data =
+      !recording || recording->header.data == session::DataIdentity(pc::Files("."));
+  if (recording) {
+    if (const int status = CheckBeforeWatching(command, *recording, same_data); status != 0) {
+      return status;
+    }
+  }
   hosts::sdl::StartError start_error;
   std::unique_ptr<hosts::sdl::SdlHost> host;
   {
@@ -113,6 +175,27 @@ int main(int argc, char** argv) {
   std::string error;
   if (auto icon = app::DecodeIcon(app::ProgramIconPng(), error)) {
     host->SetWindowIcon(icon->width, icon->height, icon->argb);
+  }
+  if (recording) {
+    session::ReplayOptions options;
+    options.compare_screens = same_data;
+    options.viewer = host.get();
+    const session::Replay replay = session::ReplayRecording(*recording, options);
+    if (const auto& parting = replay.player->parting()) {
+      hosts::WriteDiagnostic("kwad: " + command.replay->string() +
+                             ": the replay parts from the recording at " + parting->Describe() +
+                             "\n");
+      return 3;
+    }
+    return replay.player->stopped_by_viewer() ? 0 : replay.status;
+  }
+  if (record_file) {
+    recording::SessionRecorder recorder(
+        *host, session::HeaderFor("window", pc::Files(".")),
+        [&record_file](std::string_view text) { record_file->Write(text); });
+    pc::Pc pc(recorder, ".");
+    auto run = std::make_unique<game::Run>(pc);
+    return session::RunRecorded(*run, recorder);
   }
   pc::Pc pc(*host, ".");
   return game::RunProgram(pc);

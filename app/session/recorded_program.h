@@ -28,7 +28,7 @@ int RunRecorded(game::Run& run, recording::SessionRecorder& recorder);
 struct ReplayOptions {
   std::filesystem::path directory = ".";  // where the data is
   bool compare_screens = true;
-  pc::Host* viewer = nullptr;  // watch through it; none: as fast as it goes
+  pc::Host* viewer = nullptr;                     // watch through it; none: as fast as it goes
   std::function<void(std::string_view)> console;  // the fatal report, unwatched
 };
 

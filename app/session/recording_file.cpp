@@ -29,8 +29,7 @@ std::optional<recording::Recording> ReadRecordingFile(const std::filesystem::pat
     return std::nullopt;
   }
   if (static_cast<uint64_t>(info.st_size) > recording::kMaxRecordingBytes) {
-    problem = name + ": it is " + std::to_string(info.st_size) +
-              " bytes; a recording is at most " +
+    problem = name + ": it is " + std::to_string(info.st_size) + " bytes; a recording is at most " +
               std::to_string(recording::kMaxRecordingBytes >> 20) + " MiB";
     return std::nullopt;
   }
@@ -60,7 +59,8 @@ std::unique_ptr<RecordingFile> RecordingFile::Create(const std::filesystem::path
                                                      std::string& problem) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    problem = "cannot record to " + path.string() + ": " + safe_files::RefusalOf(info.st_mode).reason;
+    problem =
+        "cannot record to " + path.string() + ": " + safe_files::RefusalOf(info.st_mode).reason;
     return nullptr;
   }
   // No following a link put there meanwhile, and no waiting on a FIFO.
@@ -71,7 +71,8 @@ std::unique_ptr<RecordingFile> RecordingFile::Create(const std::filesystem::path
     return nullptr;
   }
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    problem = "cannot record to " + path.string() + ": " + safe_files::RefusalOf(info.st_mode).reason;
+    problem =
+        "cannot record to " + path.string() + ": " + safe_files::RefusalOf(info.st_mode).reason;
     ::close(fd);
     return nullptr;
   }
@@ -88,8 +89,8 @@ void RecordingFile::Write(std::string_view text) {
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
       failed_ = true;
-      hosts::WriteDiagnostic("kwad: the recording to " + path_.string() + " stopped: " +
-                             std::strerror(wrote < 0 ? errno : ENOSPC) + "\n");
+      hosts::WriteDiagnostic("kwad: the recording to " + path_.string() +
+                             " stopped: " + std::strerror(wrote < 0 ? errno : ENOSPC) + "\n");
       return;
     }
     text.remove_prefix(static_cast<size_t>(wrote));

@@ -37,7 +37,7 @@ constexpr int kStartY = 100;
 constexpr int kMaxX = 638;
 constexpr int kMaxY = 199;
 
-constexpr std::array kWaitKinds = {pc::WaitKind::kRetrace,  pc::WaitKind::kBusyPoll,
+constexpr std::array kWaitKinds = {pc::WaitKind::kRetrace,   pc::WaitKind::kBusyPoll,
                                    pc::WaitKind::kPauseTick, pc::WaitKind::kToneWait,
                                    pc::WaitKind::kKeyPoll,   pc::WaitKind::kFatalKey};
 
@@ -151,7 +151,7 @@ void Writer::AddWait(const WaitAnswer& wait) {
   const bool plain = wait.kind == pc::WaitKind::kRetrace && wait.repeat == 1 &&
                      wait.lasted_ms == 0 && !wait.buttons && wait.keys.empty() &&
                      wait.dropped == 0 && wait.keyless == 0 && !wait.close;
-  const char motion = !plain         ? 0
+  const char motion = !plain        ? 0
                       : !wait.moved ? kStillChar
                                     : MotionChar(wait.x - last_x_, wait.y - last_y_);
   if (wait.moved) {
@@ -229,9 +229,9 @@ void Writer::SettleRepeat() {
 
 void Writer::EndRepeat() {
   if (block_.empty()) return;
-  const std::string count = block_.size() == 1 ? "*" + std::to_string(turns_)
-                                               : std::to_string(block_.size()) + "*" +
-                                                     std::to_string(turns_);
+  const std::string count = block_.size() == 1
+                                ? "*" + std::to_string(turns_)
+                                : std::to_string(block_.size()) + "*" + std::to_string(turns_);
   block_.clear();
   turns_ = 0;
   matched_ = 0;
@@ -342,8 +342,7 @@ class Parser {
   }
 
   static bool Word(std::string_view line, std::string_view key, std::string_view& value) {
-    if (line.size() <= key.size() || line.substr(0, key.size()) != key ||
-        line[key.size()] != ' ') {
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ' ') {
       return false;
     }
     value = line.substr(key.size() + 1);
@@ -478,9 +477,10 @@ class Parser {
       return error == std::errc{} && end == text.data() + 8 &&
              text.find_first_of("ABCDEF") == std::string_view::npos;
     };
-    const bool stage_ok = !parts[0].empty() && parts[0].find_first_not_of(
-                                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                   "abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+    const bool stage_ok =
+        !parts[0].empty() && parts[0].find_first_not_of(
+                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                 "abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
     const bool score_ok = !parts[1].empty() && parts[1].size() <= 24 &&
                           parts[1].find_first_not_of("0123456789.e+-") == std::string_view::npos;
     if (!stage_ok || !score_ok || !hex(parts[2], mark.state) || !hex(parts[3], mark.screen)) {
@@ -525,8 +525,9 @@ class Parser {
   void Timer(std::string_view token) {
     size_t at = 1;
     uint64_t delta = 0;
-    if (!Digits(token, at, delta, uint64_t{1} << 62, "a timer reading") ) return;
-    if (at != token.size()) return Error("\"" + std::string(token) + "\": a timer reading is t and digits");
+    if (!Digits(token, at, delta, uint64_t{1} << 62, "a timer reading")) return;
+    if (at != token.size())
+      return Error("\"" + std::string(token) + "\": a timer reading is t and digits");
     count_ += delta;
     if (count_ > uint64_t{1} << 62) return Error("the timer runs past any day the program can see");
     Push(TimerAnswer{count_});

@@ -25,9 +25,9 @@ inline constexpr uint64_t kMaxRecordingBytes = uint64_t{32} << 20;
 
 struct Header {
   int format = kFormatVersion;
-  std::string program;        // the version of the program that made it
-  std::string data;           // the data set's identity (DataIdentity)
-  std::string host;           // "window", "page" or "headless"
+  std::string program;  // the version of the program that made it
+  std::string data;     // the data set's identity (DataIdentity)
+  std::string host;     // "window", "page" or "headless"
   bool operator==(const Header&) const = default;
 };
 

@@ -82,7 +82,7 @@ class SessionPlayer : public pc::Host {
   void PaceTo(uint64_t recorded_count);
 
   const Recording& recording_;
-  size_t next_ = 0;           // the entry the next request meets
+  size_t next_ = 0;            // the entry the next request meets
   uint32_t repeats_used_ = 0;  // of a repeated wait there
   pc::Pc* pc_ = nullptr;
   std::string stage_ = "StartUp";

@@ -23,8 +23,9 @@ struct InputSnapshot {
 };
 
 InputSnapshot Snapshot(const pc::Pc& pc) {
-  return {pc.mouse.x(),           pc.mouse.y(),          pc.mouse.buttons(), pc.keyboard.size(),
-          pc.keyboard.presses(), pc.keyboard.keystrokes(), pc.closing()};
+  return {pc.mouse.x(),       pc.mouse.y(),          pc.mouse.buttons(),
+          pc.keyboard.size(), pc.keyboard.presses(), pc.keyboard.keystrokes(),
+          pc.closing()};
 }
 
 // What the host gave in one wait. The program reads nothing while it
@@ -73,7 +74,8 @@ void SessionRecorder::Wait(pc::WaitKind kind, pc::Pc& pc) {
   WaitAnswer wait = Given(kind, before, pc);
   const uint64_t lasted = inner_.TimerCount() - start;
   if (kind == pc::WaitKind::kRetrace && lasted > kNotedWaitCounts) {
-    wait.lasted_ms = static_cast<uint32_t>(std::min(lasted * 1000 / pc::kTimer_hz, kLongestNotedMs));
+    wait.lasted_ms =
+        static_cast<uint32_t>(std::min(lasted * 1000 / pc::kTimer_hz, kLongestNotedMs));
   }
   writer_.Add(wait);
   // A close ends the session: all it still has to say goes now.

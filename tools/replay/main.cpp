@@ -17,11 +17,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/session/recorded_program.h"
+#include "app/session/recording_file.h"
 #include "game/program.h"
 #include "game/run.h"
 #include "hosts/headless/headless_host.h"
-#include "app/session/recorded_program.h"
-#include "app/session/recording_file.h"
 #include "pc/pc.h"
 #include "tools/replay/recording_check.h"
 #include "tools/replay/script.h"

@@ -41,8 +41,7 @@ int CheckRecording(const RecordingCheck& check, std::ostream& out, std::ostream&
   options.console = [&err](std::string_view text) { err << text; };
   session::Replay replay = session::ReplayRecording(*recording, options);
   if (const auto& parting = replay.player->parting()) {
-    err << check.file << ": the replay parts from the recording at " << parting->Describe()
-        << "\n";
+    err << check.file << ": the replay parts from the recording at " << parting->Describe() << "\n";
     return 3;
   }
   if (replay.player->cut_short()) {

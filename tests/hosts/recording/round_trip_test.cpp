@@ -48,7 +48,9 @@ WaitAnswer Waited(pc::WaitKind kind) {
 
 std::vector<Entry> Session(uint32_t seed) {
   std::mt19937 random(seed);
-  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto pick = [&random](int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n));
+  };
   std::vector<Entry> entries;
   uint64_t count = 1000000;
   int x = 320;
@@ -89,16 +91,15 @@ std::vector<Entry> Session(uint32_t seed) {
         }
         break;
       case 3:  // a click, a key, a rest
-        {
-          WaitAnswer press, release, rest;
-          press.buttons = 1;
-          release.buttons = 0;
-          release.keys = {{'a', 0x1E}};
-          release.keyless = 1;
-          rest.lasted_ms = 1500;
-          entries.insert(entries.end(), {press, release, rest});
-        }
-        break;
+      {
+        WaitAnswer press, release, rest;
+        press.buttons = 1;
+        release.buttons = 0;
+        release.keys = {{'a', 0x1E}};
+        release.keyless = 1;
+        rest.lasted_ms = 1500;
+        entries.insert(entries.end(), {press, release, rest});
+      } break;
       case 4:  // a pause's ticks
         for (int i = 0; i < turns; ++i) {
           count += 65536;
@@ -107,8 +108,8 @@ std::vector<Entry> Session(uint32_t seed) {
         }
         break;
       case 5:
-        entries.push_back(Mark{"PlayLoop", std::to_string(loop * 250), 0x1234abcdu,
-                               static_cast<uint32_t>(loop)});
+        entries.push_back(
+            Mark{"PlayLoop", std::to_string(loop * 250), 0x1234abcdu, static_cast<uint32_t>(loop)});
         break;
     }
   }
@@ -122,14 +123,16 @@ TEST(RecordingRoundTrip, SessionsReadBackAsWritten) {
     const auto parsed = Parse(text);
     ASSERT_TRUE(std::holds_alternative<Recording>(parsed))
         << "seed " << seed << ": line " << std::get<ParseError>(parsed).line << ": "
-        << std::get<ParseError>(parsed).message << "\n" << text;
+        << std::get<ParseError>(parsed).message << "\n"
+        << text;
     const Recording& recording = std::get<Recording>(parsed);
     const std::vector<Entry> got = Unrolled(recording.entries);
     const std::vector<Entry> want = Unrolled(entries);
     const auto [differs, _] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
     ASSERT_EQ(got.size(), want.size()) << "seed " << seed << "\n" << text;
-    ASSERT_TRUE(differs == got.end()) << "seed " << seed << ": entry " << (differs - got.begin())
-                                      << " differs\n" << text;
+    ASSERT_TRUE(differs == got.end())
+        << "seed " << seed << ": entry " << (differs - got.begin()) << " differs\n"
+        << text;
     EXPECT_EQ(recording.ending, Ending::kQuit);
   }
 }
