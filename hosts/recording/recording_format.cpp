@@ -29,6 +29,11 @@ constexpr int kMotionSide = 2 * kSmallMove + 1;
 constexpr char kFirstMotionChar = '0';
 constexpr char kStillChar = kFirstMotionChar + kSmallMove * kMotionSide + kSmallMove;
 constexpr char kLastMotionChar = kFirstMotionChar + kMotionSide * kMotionSide - 1;
+// A larger move, up to this many pixels each way, is '{' and two characters
+// from '!' on, each the pixels plus this much.
+constexpr char kFarMoveChar = '{';
+constexpr int kFarMove = 40;
+constexpr char kFirstFarChar = '!';
 // Trailing still waits of a run at least this long are written as a count.
 constexpr uint32_t kStillAsCount = 3;
 
@@ -43,13 +48,18 @@ constexpr std::array kWaitKinds = {pc::WaitKind::kRetrace,   pc::WaitKind::kBusy
 
 constexpr std::array kEndings = {Ending::kQuit, Ending::kClose, Ending::kFatal};
 
-// The motion character of a move by (dx, dy) in driver units, or 0 when it
-// is too far for one.
-char MotionChar(int dx, int dy) {
-  if (dx % 2 != 0) return 0;
+// The characters of a move by (dx, dy) in driver units within a motion
+// token, or none when it is too far for one.
+std::string MotionChars(int dx, int dy) {
+  if (dx % 2 != 0) return "";
   const int px = dx / 2;
-  if (px < -kSmallMove || px > kSmallMove || dy < -kSmallMove || dy > kSmallMove) return 0;
-  return static_cast<char>(kFirstMotionChar + (px + kSmallMove) * kMotionSide + dy + kSmallMove);
+  if (px >= -kSmallMove && px <= kSmallMove && dy >= -kSmallMove && dy <= kSmallMove) {
+    return std::string(
+        1, static_cast<char>(kFirstMotionChar + (px + kSmallMove) * kMotionSide + dy + kSmallMove));
+  }
+  if (px < -kFarMove || px > kFarMove || dy < -kFarMove || dy > kFarMove) return "";
+  return {kFarMoveChar, static_cast<char>(kFirstFarChar + px + kFarMove),
+          static_cast<char>(kFirstFarChar + dy + kFarMove)};
 }
 
 std::string Hex8(uint32_t value) {
@@ -151,19 +161,19 @@ void Writer::AddWait(const WaitAnswer& wait) {
   const bool plain = wait.kind == pc::WaitKind::kRetrace && wait.repeat == 1 &&
                      wait.lasted_ms == 0 && !wait.buttons && wait.keys.empty() &&
                      wait.dropped == 0 && wait.keyless == 0 && !wait.close;
-  const char motion = !plain        ? 0
-                      : !wait.moved ? kStillChar
-                                    : MotionChar(wait.x - last_x_, wait.y - last_y_);
+  const std::string motion = !plain        ? std::string()
+                             : !wait.moved ? std::string(1, kStillChar)
+                                           : MotionChars(wait.x - last_x_, wait.y - last_y_);
   if (wait.moved) {
     last_x_ = wait.x;
     last_y_ = wait.y;
   }
-  if (motion == 0) {
+  if (motion.empty()) {
     CloseRun();
     Token(EncodeWait(wait));
     return;
   }
-  if (motion == kStillChar) {
+  if (motion[0] == kStillChar) {
     run_ += motion;
     ++still_;
     return;
@@ -535,18 +545,35 @@ class Parser {
 
   void Motion(std::string_view token) {
     if (token.size() == 1) return Error("\"m\" without moves");
+    const auto far_value = [](char c, int& value) {
+      value = c - kFirstFarChar - kFarMove;
+      return value >= -kFarMove && value <= kFarMove;
+    };
     for (size_t i = 1; i < token.size(); ++i) {
       const char c = token[i];
-      if (c < kFirstMotionChar || c > kLastMotionChar) {
-        return Error("\"" + std::string(token) + "\": '" + std::string(1, c) +
-                     "' is no move (they run from '0' to '`')");
-      }
       WaitAnswer wait;
-      if (c != kStillChar) {
+      int px = 0;
+      int dy = 0;
+      if (c == kFarMoveChar) {
+        if (i + 2 >= token.size()) {
+          return Error("\"" + std::string(token) + "\": '{' needs two characters after it");
+        }
+        if (!far_value(token[i + 1], px) || !far_value(token[i + 2], dy) || (px == 0 && dy == 0)) {
+          return Error("\"" + std::string(token) + "\": a far move is '{' and two of '!'..'q'");
+        }
+        i += 2;
+      } else if (c < kFirstMotionChar || c > kLastMotionChar) {
+        return Error("\"" + std::string(token) + "\": '" + std::string(1, c) +
+                     "' is no move (they run from '0' to '`', and '{')");
+      } else {
         const int index = c - kFirstMotionChar;
+        px = index / kMotionSide - kSmallMove;
+        dy = index % kMotionSide - kSmallMove;
+      }
+      if (px != 0 || dy != 0) {
         wait.moved = true;
-        wait.x = x_ + 2 * (index / kMotionSide - kSmallMove);
-        wait.y = y_ + index % kMotionSide - kSmallMove;
+        wait.x = x_ + 2 * px;
+        wait.y = y_ + dy;
         if (wait.x < 0 || wait.x > kMaxX || wait.y < 0 || wait.y > kMaxY) {
           return Error("\"" + std::string(token) + "\": the pointer leaves the screen");
         }

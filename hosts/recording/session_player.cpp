@@ -81,6 +81,7 @@ uint64_t SessionPlayer::TimerCount() {
     return last_count_;
   }
   last_count_ = timer->count;
+  answered_since_mark_ = true;
   Advance();
   if (viewer_ != nullptr) PaceTo(last_count_);
   return last_count_;
@@ -96,6 +97,7 @@ void SessionPlayer::Wait(pc::WaitKind kind, pc::Pc& pc) {
                 "the recording has " + Describe(*entry) + ", the game " + request);
   }
   const uint32_t line = recording_.entry_lines[next_];
+  answered_since_mark_ = true;
   if (++repeats_used_ >= wait->repeat) Advance();
   Apply(*wait, line, pc);
   if (viewer_ != nullptr && !stopped()) Show(kind, *wait, pc);
@@ -120,6 +122,11 @@ void SessionPlayer::Apply(const WaitAnswer& wait, uint32_t line, pc::Pc& pc) {
 }
 
 void SessionPlayer::CheckMark(const Mark& mark) {
+  if (!answered_since_mark_) {
+    if (!stopped()) stage_ = mark.stage;
+    return;
+  }
+  answered_since_mark_ = false;
   const Entry* entry = Next("enters " + mark.stage);
   if (entry == nullptr) return;
   const uint32_t line = recording_.entry_lines[next_];

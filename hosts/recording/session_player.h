@@ -48,7 +48,8 @@ class SessionPlayer : public pc::Host {
   // Watch through `viewer` (which must not give the program input itself).
   void WatchOn(pc::Host& viewer);
 
-  // The run enters a stage, as `mark` says.
+  // The run enters a stage, as `mark` says. Held against the recording's
+  // mark only after an answer since the last one, as the recorder wrote them.
   void CheckMark(const Mark& mark);
   // The run has ended as `ending` says: what the recording has left is a parting.
   void Finish(Ending ending);
@@ -91,7 +92,8 @@ class SessionPlayer : public pc::Host {
   std::optional<Parting> parting_;
   bool stopped_by_viewer_ = false;
   bool cut_short_ = false;
-  bool finished_ = false;  // the run is over; readings after it get its last time
+  bool finished_ = false;
+  bool answered_since_mark_ = true;  // the run is over; readings after it get its last time
   std::function<void(std::string_view)> console_;
 
   pc::Host* viewer_ = nullptr;

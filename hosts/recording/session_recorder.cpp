@@ -58,7 +58,10 @@ uint64_t SessionRecorder::TimerCount() {
   const uint64_t count = inner_.TimerCount();
   // A reading made inside a wait is the host's own (a script's dump), not
   // the program's.
-  if (!ended_ && !in_wait_) writer_.Add(TimerAnswer{count});
+  if (!ended_ && !in_wait_) {
+    writer_.Add(TimerAnswer{count});
+    answered_since_mark_ = true;
+  }
   return count;
 }
 
@@ -78,8 +81,15 @@ void SessionRecorder::Wait(pc::WaitKind kind, pc::Pc& pc) {
         static_cast<uint32_t>(std::min(lasted * 1000 / pc::kTimer_hz, kLongestNotedMs));
   }
   writer_.Add(wait);
+  answered_since_mark_ = true;
   // A close ends the session: all it still has to say goes now.
   if (wait.close) writer_.Flush();
+}
+
+void SessionRecorder::AddMark(const Mark& mark) {
+  if (ended_ || !answered_since_mark_) return;
+  answered_since_mark_ = false;
+  writer_.Add(mark);
 }
 
 void SessionRecorder::End(Ending ending) {

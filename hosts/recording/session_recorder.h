@@ -19,7 +19,10 @@ class SessionRecorder : public pc::Host {
   SessionRecorder(pc::Host& inner, const Header& header, Writer::Emit emit);
 
   // The run as a stage begins (game::StageObserver through the program).
-  void AddMark(const Mark& mark) { writer_.Add(mark); }
+  // A mark with no answer since the last one is left out: the run went
+  // there from the last mark without a word from the host, so a replay
+  // that agreed there agrees here (SessionPlayer leaves it out too).
+  void AddMark(const Mark& mark);
   // The end line; nothing is recorded after it.
   void End(Ending ending);
 
@@ -40,6 +43,7 @@ class SessionRecorder : public pc::Host {
   Writer writer_;
   bool ended_ = false;
   bool in_wait_ = false;
+  bool answered_since_mark_ = true;
 };
 
 }  // namespace recording
