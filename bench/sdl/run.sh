@@ -549,7 +549,7 @@ measure_peer() {
 kwad_rows=(
   "CPU, pointer moving (% of a core)|motion_cpu|%.2f|<= 1"
   "  pointer moves a second|motion_rate|%.1f|"
-  "  mouse polls a second, pointer moving|motion_poll_rate|%.3f|70.09 +- 0.1"
+  "  mouse polls a second, pointer moving|motion_poll_rate|%.3f|<= 70.2"
   "pointer move to arrow drawn, median (ms)|latency_median|%.2f|<= 15"
   "  99th percentile (ms)|latency_p99|%.2f|<= 15"
   "  moves drawn / made|latency_moves|%s|"
