@@ -156,6 +156,10 @@ printf "recording a session in the window (%s s of play, %d moves a second while
 printf "  size of the recording            %8.1f KiB (%.1f KiB a minute)\n" \
   "$(awk -v b="$size" 'BEGIN { print b / 1024 }')" \
   "$(awk -v b="$size_mid" -v s="$seconds" 'BEGIN { print b / 1024 / s * 60 }')"
+if [ "$seconds" -lt 600 ]; then
+  printf "  a 10-minute game, at that rate    %8.1f KiB (goal <= 64)\n" \
+    "$(awk -v b="$size_mid" -v s="$seconds" 'BEGIN { print b / 1024 / s * 600 }')"
+fi
 printf "  written at rest (%d s)             %8d bytes\n" "$rest_s" "$rest_written"
 printf "  CPU playing, not recorded (%d s)  %8s %% of a core\n" "$compare_s" "$cpu_plain"
 printf "  CPU playing, recorded             %8s %% of a core\n" "$cpu_recorded"

@@ -22,15 +22,17 @@ bool IsRepeat(std::string_view token) {
   return token[0] == '*' || (token[0] >= '0' && token[0] <= '9');
 }
 
-// A retrace wait whose pointer moved at most this many pixels each way (or
-// not at all) is one character of a motion token.
-constexpr int kSmallMove = 3;
+// Within a motion token each retrace wait's move is told by how much it
+// differs from the one before it in the token (none before the first): a
+// pointer moving smoothly differs little from frame to frame. A difference
+// of at most this many pixels each way is one character.
+constexpr int kSmallMove = 4;
 constexpr int kMotionSide = 2 * kSmallMove + 1;
-constexpr char kFirstMotionChar = '0';
+constexpr char kFirstMotionChar = '!';
 constexpr char kStillChar = kFirstMotionChar + kSmallMove * kMotionSide + kSmallMove;
 constexpr char kLastMotionChar = kFirstMotionChar + kMotionSide * kMotionSide - 1;
-// A larger move, up to this many pixels each way, is '{' and two characters
-// from '!' on, each the pixels plus this much.
+// A larger difference, up to this many pixels each way, is '{' and two
+// characters from '!' on, each the pixels plus this much.
 constexpr char kFarMoveChar = '{';
 constexpr int kFarMove = 40;
 constexpr char kFirstFarChar = '!';
@@ -48,8 +50,8 @@ constexpr std::array kWaitKinds = {pc::WaitKind::kRetrace,   pc::WaitKind::kBusy
 
 constexpr std::array kEndings = {Ending::kQuit, Ending::kClose, Ending::kFatal};
 
-// The characters of a move by (dx, dy) in driver units within a motion
-// token, or none when it is too far for one.
+// The characters of a difference of (dx, dy) in driver units between two
+// moves of a motion token, or none when it is too far for them.
 std::string MotionChars(int dx, int dy) {
   if (dx % 2 != 0) return "";
   const int px = dx / 2;
@@ -161,9 +163,10 @@ void Writer::AddWait(const WaitAnswer& wait) {
   const bool plain = wait.kind == pc::WaitKind::kRetrace && wait.repeat == 1 &&
                      wait.lasted_ms == 0 && !wait.buttons && wait.keys.empty() &&
                      wait.dropped == 0 && wait.keyless == 0 && !wait.close;
-  const std::string motion = !plain        ? std::string()
-                             : !wait.moved ? std::string(1, kStillChar)
-                                           : MotionChars(wait.x - last_x_, wait.y - last_y_);
+  if (run_.empty()) run_dx_ = run_dy_ = 0;
+  const int dx = wait.moved ? wait.x - last_x_ : 0;
+  const int dy = wait.moved ? wait.y - last_y_ : 0;
+  const std::string motion = plain ? MotionChars(dx - run_dx_, dy - run_dy_) : std::string();
   if (wait.moved) {
     last_x_ = wait.x;
     last_y_ = wait.y;
@@ -173,11 +176,16 @@ void Writer::AddWait(const WaitAnswer& wait) {
     Token(EncodeWait(wait));
     return;
   }
-  if (motion[0] == kStillChar) {
+  const bool still = dx == 0 && dy == 0 && run_dx_ == 0 && run_dy_ == 0;
+  run_dx_ = dx;
+  run_dy_ = dy;
+  if (still) {
     run_ += motion;
     ++still_;
     return;
   }
+  // A move after a still spell starts a token of its own; the spell had
+  // no move, so the difference is the same from the token's start.
   if (still_ >= kStillAsCount) CloseRun();
   run_ += motion;
   still_ = 0;
@@ -549,6 +557,8 @@ class Parser {
       value = c - kFirstFarChar - kFarMove;
       return value >= -kFarMove && value <= kFarMove;
     };
+    int last_px = 0;  // the move before, in pixels
+    int last_dy = 0;
     for (size_t i = 1; i < token.size(); ++i) {
       const char c = token[i];
       WaitAnswer wait;
@@ -564,12 +574,16 @@ class Parser {
         i += 2;
       } else if (c < kFirstMotionChar || c > kLastMotionChar) {
         return Error("\"" + std::string(token) + "\": '" + std::string(1, c) +
-                     "' is no move (they run from '0' to '`', and '{')");
+                     "' is no move (they run from '!' to 'q', and '{')");
       } else {
         const int index = c - kFirstMotionChar;
         px = index / kMotionSide - kSmallMove;
         dy = index % kMotionSide - kSmallMove;
       }
+      px += last_px;
+      dy += last_dy;
+      last_px = px;
+      last_dy = dy;
       if (px != 0 || dy != 0) {
         wait.moved = true;
         wait.x = x_ + 2 * px;

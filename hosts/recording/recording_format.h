@@ -126,6 +126,8 @@ class Writer {
   uint32_t still_ = 0;
   int last_x_ = 320;  // where the pointer was, for the moves of a run
   int last_y_ = 100;
+  int run_dx_ = 0;  // the run's last move, which the next is told against
+  int run_dy_ = 0;
   std::optional<uint64_t> last_count_;
 };
 
