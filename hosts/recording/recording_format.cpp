@@ -70,11 +70,18 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
-std::string EncodeWait(const WaitAnswer& wait) {
+// One wait's token; a move is told from (from_x, from_y), the pointer's
+// last place, when that is shorter than its place.
+std::string EncodeWait(const WaitAnswer& wait, int from_x, int from_y) {
   std::string token(1, WaitLetter(wait.kind));
   if (wait.repeat > 1) return token + std::to_string(wait.repeat);
   if (wait.lasted_ms > 0) token += "~" + std::to_string(wait.lasted_ms);
-  if (wait.moved) token += "@" + std::to_string(wait.x) + "," + std::to_string(wait.y);
+  if (wait.moved) {
+    const std::string place = "@" + std::to_string(wait.x) + "," + std::to_string(wait.y);
+    const std::string by =
+        "+" + std::to_string(wait.x - from_x) + "," + std::to_string(wait.y - from_y);
+    token += by.size() < place.size() ? by : place;
+  }
   if (wait.buttons) token += "=" + std::to_string(*wait.buttons);
   for (const pc::Key& key : wait.keys) {
     token += "'" + std::to_string(key.ascii) + "," + std::to_string(key.scan);
@@ -167,13 +174,15 @@ void Writer::AddWait(const WaitAnswer& wait) {
   const int dx = wait.moved ? wait.x - last_x_ : 0;
   const int dy = wait.moved ? wait.y - last_y_ : 0;
   const std::string motion = plain ? MotionChars(dx - run_dx_, dy - run_dy_) : std::string();
+  const int from_x = last_x_;
+  const int from_y = last_y_;
   if (wait.moved) {
     last_x_ = wait.x;
     last_y_ = wait.y;
   }
   if (motion.empty()) {
     CloseRun();
-    Token(EncodeWait(wait));
+    Token(EncodeWait(wait, from_x, from_y));
     return;
   }
   const bool still = dx == 0 && dy == 0 && run_dx_ == 0 && run_dy_ == 0;
@@ -612,16 +621,17 @@ class Parser {
       wait.repeat = static_cast<uint32_t>(repeat);
       return PushWait(std::move(wait));
     }
-    // The fields come in one order, each at most once (keys repeat).
+    // The fields come in one order, each at most once (keys repeat); a
+    // move is a place (@) or a step from the last (+).
     const std::string_view order = "~@='^_!";
     int last_field = -1;
     while (at < token.size() && error_.message.empty()) {
       const char field = token[at++];
-      const size_t place = order.find(field);
+      const size_t place = order.find(field == '+' ? '@' : field);
       if (place == std::string_view::npos) return bad(std::string("'") + field + "' is no field");
       const int rank = static_cast<int>(place);
       if (rank < last_field || (rank == last_field && field != '\'')) {
-        return bad("the fields are out of order or repeated (~ @ = ' ^ _ !)");
+        return bad("the fields are out of order or repeated (~ @ or + = ' ^ _ !)");
       }
       last_field = rank;
       uint64_t a = 0;
@@ -648,6 +658,30 @@ class Parser {
           wait.x = static_cast<int>(a);
           wait.y = static_cast<int>(b);
           break;
+        case '+': {
+          int64_t step[2] = {0, 0};
+          for (int i = 0; i < 2; ++i) {
+            const bool negative = at < token.size() && token[at] == '-';
+            if (negative) ++at;
+            if (!Digits(token, at, a, kMaxX, "the pointer's step")) return;
+            step[i] = negative ? -static_cast<int64_t>(a) : static_cast<int64_t>(a);
+            if (i == 0) {
+              if (at >= token.size() || token[at] != ',') {
+                return bad("the pointer's step is two numbers with a comma");
+              }
+              ++at;
+            }
+          }
+          const int64_t x = x_ + step[0];
+          const int64_t y = y_ + step[1];
+          if (x < 0 || x > kMaxX || y < 0 || y > kMaxY) return bad("the pointer leaves the screen");
+          if (x % 2 != 0) return bad("the pointer's x is always even");
+          if (step[0] == 0 && step[1] == 0) return bad("a step that goes nowhere");
+          wait.moved = true;
+          wait.x = static_cast<int>(x);
+          wait.y = static_cast<int>(y);
+          break;
+        }
         case '=':
           if (!Digits(token, at, a, 7, "the buttons")) return;
           wait.buttons = static_cast<uint16_t>(a);
