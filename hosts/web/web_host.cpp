@@ -111,7 +111,8 @@ HostKey KeyOf(const PageEventRecord& e) {
   const int32_t code = e[Field::kKeyCode];
   if (code <= 0) return HostKeyFor(static_cast<NamedKey>(code), e[Field::kFunctionNumber]);
   const auto c = static_cast<char32_t>(code);
-  return {.kind = HostKey::Kind::kCharacter, .character = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c};
+  return {.kind = HostKey::Kind::kCharacter,
+          .character = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c};
 }
 
 // The PC's button for MouseEvent.button: the browser's others (back,
@@ -172,7 +173,7 @@ struct WebHost::Impl {
   ToneSynth synth;
   std::vector<float> samples;
   bool muted = false;
-  bool clicked = false;     // a button went down during the current wait
+  bool clicked = false;  // a button went down during the current wait
 };
 
 bool WebHost::Impl::TakeEvents(pc::Pc& pc) {

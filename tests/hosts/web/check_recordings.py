@@ -188,7 +188,7 @@ async def choose(page, path):
 
 
 async def started(page):
-    """Waits for the page's program after a load: true once it has opened the screen."""
+    """Waits for the page's program after a load: its screen opened, or the end page shown."""
     return await page.until('the page\'s program', lambda: page.js(
         "typeof kwadWeb != 'undefined' && (!!kwadWeb.canvas || !document.getElementById('ended').hidden)"), 60)
 
@@ -268,7 +268,8 @@ async def check_watched(page, url, native):
     long = native.record('long.kwadrec', WATCHED_SCRIPT.format(polls=70 * 60))
     await choose(page, long)
     await page.until('the replay again', lambda: page.js(
-        "document.title == 'Rolo Plumo (replay)' && !!kwadWeb.canvas"), 60)
+        "document.title == 'Rolo Plumo (replay)' && !!kwadWeb.canvas && document.getElementById('ended').hidden"),
+        60)
     await page.until('the board in the replay', lambda: board(page), 30)
     await page.press('Escape')
     start = time.monotonic()
