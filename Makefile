@@ -38,10 +38,12 @@ build-fuzz: deps-test
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The browser build with its checks: the page (and a variant without a
-# picture) in headless Chromium, the WebAssembly replays under Node.
+# picture) in headless Chromium, its recordings replayed by the test
+# configuration's kwad-replay, the WebAssembly replays under Node.
 build-web-test: deps-test
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DKWAD_TESTS=ON \
-	  -DKWAD_WEB_DIR=$(CURDIR)/$(WEB_SITE)
+	  -DKWAD_WEB_DIR=$(CURDIR)/$(WEB_SITE) \
+	  -DKWAD_NATIVE_REPLAY=$(CURDIR)/$(TEST_BUILD)/tools/replay/kwad-replay
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 test: build-test build-fuzz build-web-test

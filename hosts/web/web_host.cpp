@@ -34,6 +34,7 @@ void kwad_web_audio_queue(const float* samples, int count);
 void kwad_web_audio_flush();
 void kwad_web_audio_mute(int muted);
 void kwad_web_toggle_fullscreen();
+void kwad_web_watching();
 }
 
 namespace hosts::web {
@@ -101,6 +102,19 @@ HostKey HostKeyFor(NamedKey key, int function_number) {
   return {};
 }
 
+KeyModifiers ModifiersOf(const PageEventRecord& e) {
+  return {.alt = e.Has(Modifier::kAlt), .ctrl = e.Has(Modifier::kCtrl), .num_lock = false};
+}
+
+// A key event's key: a character as unshifted, or the key the page names.
+HostKey KeyOf(const PageEventRecord& e) {
+  const int32_t code = e[Field::kKeyCode];
+  if (code <= 0) return HostKeyFor(static_cast<NamedKey>(code), e[Field::kFunctionNumber]);
+  const auto c = static_cast<char32_t>(code);
+  return {.kind = HostKey::Kind::kCharacter,
+          .character = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c};
+}
+
 // The PC's button for MouseEvent.button: the browser's others (back,
 // forward) count as the middle one.
 uint16_t ButtonBit(PointerButton button) {
@@ -124,14 +138,18 @@ int OpenPage() {
 }  // namespace
 
 struct WebHost::Impl {
-  Impl()
-      : audio_rate_hz(OpenPage()),
+  explicit Impl(Role role_)
+      : role(role_),
+        audio_rate_hz(OpenPage()),
         clock({.perf_start = NowUs(), .perf_hz = kPerf_hz, .start_counts = StartCounts()}),
         presenter(CanvasColours()),
         synth(std::max(audio_rate_hz, 8000)) {}
 
   // Takes the page's queued events; true when one was a press.
   bool TakeEvents(pc::Pc& pc);
+  bool TakePlayerEvent(const PageEventRecord& e, pc::Pc& pc);
+  void TakeViewerEvent(const PageEventRecord& e, pc::Pc& pc);
+  void ToggleMute() { kwad_web_audio_mute(muted = !muted); }
   void Present(pc::Pc& pc);
   // With Present, what a wait runs on (wait_loop.h).
   uint64_t Now() const { return NowUs(); }
@@ -143,6 +161,7 @@ struct WebHost::Impl {
   // Queues the sounding tone's next samples, up to the lead.
   void TopUpAudio();
 
+  Role role;
   int audio_rate_hz;  // 0 without Web Audio
   HostClock clock;
   Presenter presenter;
@@ -154,72 +173,83 @@ struct WebHost::Impl {
   ToneSynth synth;
   std::vector<float> samples;
   bool muted = false;
-  bool clicked = false;     // a button went down during the current wait
+  bool clicked = false;  // a button went down during the current wait
 };
 
 bool WebHost::Impl::TakeEvents(pc::Pc& pc) {
   bool input = false;
   PageEventRecord e;
   while (kwad_web_next_event(e.fields.data()) != 0) {
-    switch (e.kind()) {
-      case PageEvent::kPointer: {
-        const DriverPoint at =
-            WindowToDriver(e[Field::kPointerX], e[Field::kPointerY],
-                           {.w = e[Field::kShownWidth], .h = e[Field::kShownHeight]});
-        pc.mouse.MoveTo(at.x, at.y);
-        break;
-      }
-      case PageEvent::kButton: {
-        const bool down = e[Field::kButtonDown] != 0;
-        if (down) clicked = true;
-        buttons = NextPressHold(buttons, down ? HoldEvent::kPress : HoldEvent::kRelease,
-                                ButtonBit(static_cast<PointerButton>(e[Field::kButton])));
-        pc.mouse.SetButtons(buttons.down);
-        input = true;
-        break;
-      }
-      case PageEvent::kKey: {
-        const KeyModifiers modifiers{
-            .alt = e.Has(Modifier::kAlt), .ctrl = e.Has(Modifier::kCtrl), .num_lock = false};
-        // A held switch flips once, as in the window; other keys' repeats reach the PC.
-        const bool repeat = e[Field::kRepeat] != 0;
-        const int32_t code = e[Field::kKeyCode];
-        if (code > 0) {
-          const auto c = static_cast<char32_t>(code);
-          const char32_t lower = c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
-          KeyInput::Step step = key_input.KeyDown(
-              {.kind = HostKey::Kind::kCharacter, .character = lower}, modifiers, pc.keyboard);
-          if (step.toggle_mute && !repeat) kwad_web_audio_mute(muted = !muted);
-          if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
-          // Ctrl+letter is a code of its own; a plain character comes as text.
-          if (!step.pressed && !modifiers.ctrl && !modifiers.alt) {
-            key_input.Character(c, pc.keyboard);
-            step.pressed = true;
-          }
-          input = step.pressed || input;
-        } else {
-          const KeyInput::Step step =
-              key_input.KeyDown(HostKeyFor(static_cast<NamedKey>(code), e[Field::kFunctionNumber]),
-                                modifiers, pc.keyboard);
-          if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
-          input = step.pressed || input;
-        }
-        break;
-      }
-      case PageEvent::kAltUp:
-        input = key_input.KeyUp({.kind = HostKey::Kind::kAlt}, pc.keyboard) || input;
-        break;
-      case PageEvent::kFocusLost:
-        key_input.FocusLost();
-        break;
-      case PageEvent::kMuteButton:
-        kwad_web_audio_mute(muted = !muted);
-        break;
-      default:
-        break;
+    if (role == Role::kWatch) {
+      TakeViewerEvent(e, pc);
+    } else {
+      input = TakePlayerEvent(e, pc) || input;
     }
   }
   return input;
+}
+
+bool WebHost::Impl::TakePlayerEvent(const PageEventRecord& e, pc::Pc& pc) {
+  switch (e.kind()) {
+    case PageEvent::kPointer: {
+      const DriverPoint at =
+          WindowToDriver(e[Field::kPointerX], e[Field::kPointerY],
+                         {.w = e[Field::kShownWidth], .h = e[Field::kShownHeight]});
+      pc.mouse.MoveTo(at.x, at.y);
+      return false;
+    }
+    case PageEvent::kButton: {
+      const bool down = e[Field::kButtonDown] != 0;
+      if (down) clicked = true;
+      buttons = NextPressHold(buttons, down ? HoldEvent::kPress : HoldEvent::kRelease,
+                              ButtonBit(static_cast<PointerButton>(e[Field::kButton])));
+      pc.mouse.SetButtons(buttons.down);
+      return true;
+    }
+    case PageEvent::kKey: {
+      const KeyModifiers modifiers = ModifiersOf(e);
+      // A held switch flips once, as in the window; other keys' repeats reach the PC.
+      const bool repeat = e[Field::kRepeat] != 0;
+      KeyInput::Step step = key_input.KeyDown(KeyOf(e), modifiers, pc.keyboard);
+      if (step.toggle_mute && !repeat) ToggleMute();
+      if (step.toggle_fullscreen && !repeat) kwad_web_toggle_fullscreen();
+      // Ctrl+letter is a code of its own; a plain character comes as text.
+      const int32_t code = e[Field::kKeyCode];
+      if (code > 0 && !step.pressed && !modifiers.ctrl && !modifiers.alt) {
+        key_input.Character(static_cast<char32_t>(code), pc.keyboard);
+        step.pressed = true;
+      }
+      return step.pressed;
+    }
+    case PageEvent::kAltUp:
+      return key_input.KeyUp({.kind = HostKey::Kind::kAlt}, pc.keyboard);
+    case PageEvent::kFocusLost:
+      key_input.FocusLost();
+      return false;
+    case PageEvent::kMuteButton:
+      ToggleMute();
+      return false;
+  }
+  return false;
+}
+
+// The viewer of a replay only works the host's own switches, and Esc ends
+// the replay.
+void WebHost::Impl::TakeViewerEvent(const PageEventRecord& e, pc::Pc& pc) {
+  if (e.kind() == PageEvent::kMuteButton) ToggleMute();
+  if (e.kind() != PageEvent::kKey || e[Field::kRepeat] != 0) return;
+  const HostKey key = KeyOf(e);
+  if (key.kind == HostKey::Kind::kEscape) pc.RequestClose();
+  switch (ReadKeyDown(key, ModifiersOf(e)).role) {
+    case KeyRole::kMute:
+      ToggleMute();
+      break;
+    case KeyRole::kFullscreen:
+      kwad_web_toggle_fullscreen();
+      break;
+    default:
+      break;
+  }
 }
 
 void WebHost::Impl::Present(pc::Pc& pc) {
@@ -273,7 +303,9 @@ void WebHost::Impl::TopUpAudio() {
   kwad_web_audio_queue(samples.data(), static_cast<int>(samples.size()));
 }
 
-WebHost::WebHost() : impl_(std::make_unique<Impl>()) {}
+WebHost::WebHost(Role role) : impl_(std::make_unique<Impl>(role)) {
+  if (role == Role::kWatch) kwad_web_watching();
+}
 
 WebHost::~WebHost() = default;
 
@@ -283,8 +315,11 @@ uint64_t WebHost::TimerCount() {
 
 void WebHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
   Impl& host = *impl_;
-  host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
-  pc.mouse.SetButtons(host.buttons.down);
+  const bool player = host.role == Role::kPlay;
+  if (player) {
+    host.buttons = NextPressHold(host.buttons, HoldEvent::kWaitBegins);
+    pc.mouse.SetButtons(host.buttons.down);
+  }
   const uint64_t now = NowUs();
   const WaitPlan plan =
       PlanWait({kind, now, pc.tone_end_count(), kIdleSlice_us, pc.retrace_record()}, host.clock);
@@ -292,7 +327,9 @@ void WebHost::Wait(pc::WaitKind kind, pc::Pc& pc) {
   RunWait(plan, now, host.next_present, host.clock, host, pc);
   // A page may have no keyboard (a phone): a click there is the key that
   // ends the report.
-  if (kind == pc::WaitKind::kFatalKey && host.clicked) pc.keyboard.Press(pc::keys::kEnter);
+  if (player && kind == pc::WaitKind::kFatalKey && host.clicked) {
+    pc.keyboard.Press(pc::keys::kEnter);
+  }
 }
 
 void WebHost::StartTone(int frequency_hz, uint64_t duration_counts) {

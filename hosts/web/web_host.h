@@ -15,7 +15,13 @@ namespace hosts::web {
 
 class WebHost : public pc::Host {
  public:
-  WebHost();
+  // kPlay: the player's pointer, buttons and keys reach the PC. kWatch: the
+  // page shows a replay, whose recording gives the PC all its input; the
+  // viewer's own never reaches it, Esc ends the replay (a close of the PC
+  // it is given), and the title says it is a replay.
+  enum class Role { kPlay, kWatch };
+
+  explicit WebHost(Role role = Role::kPlay);
   ~WebHost() override;
 
   uint64_t TimerCount() override;

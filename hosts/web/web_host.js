@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     context: null,
     image: null,
     events: [],  // records of page_events.h, taken by kwad_web_next_event
+    title: 'Rolo Plumo',  // the page's title, less "(muted)"
     // While the program rests (kwad_web_rest), what wakes it.
     wake: null,
     // The canvas takes the largest 4:3 rectangle of the space the page
@@ -300,7 +301,7 @@ mergeInto(LibraryManager.library, {
   kwad_web_audio_mute__deps: ['$kwadWeb'],
   kwad_web_audio_mute: function(muted) {
     if (kwadWeb.audio) kwadWeb.audio.gain.gain.value = muted ? 0 : 1;
-    document.title = muted ? 'Rolo Plumo (muted)' : 'Rolo Plumo';
+    document.title = kwadWeb.title + (muted ? ' (muted)' : '');
     var button = document.getElementById('mute');
     if (button) button.textContent = muted ? 'Sound on' : 'Sound off';
   },
@@ -313,6 +314,15 @@ mergeInto(LibraryManager.library, {
     } else if (document.documentElement.requestFullscreen) {
       document.documentElement.requestFullscreen().catch(function() {});
     }
+  },
+
+  // void kwad_web_watching()
+  // The page shows a replay: the title says so, and the player's own
+  // pointer shows over the canvas beside the recorded one.
+  kwad_web_watching__deps: ['$kwadWeb'],
+  kwad_web_watching: function() {
+    kwadWeb.title = document.title = 'Rolo Plumo (replay)';
+    document.body.classList.add('watching');
   },
 
   // double kwad_web_local_ms_of_day()

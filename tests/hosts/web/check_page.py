@@ -54,6 +54,7 @@ class Page:
         self.network = []  # Network.* events, once Network.enable was called
         self.failed = []  # requests that failed or got an error status, once Network.enable was called
         self.audio = []  # the audio context's states as they come, once WebAudio.enable was called
+        self.events = []  # any other event, for the checks that wait for one (a download, a file chooser)
 
     async def read(self):
         async for message in self.ws:
@@ -80,6 +81,8 @@ class Page:
                     self.failed.append(f'{params["response"]["status"]} {params["response"]["url"]}')
                 elif data['method'] == 'Network.loadingFailed' and not params.get('canceled'):
                     self.failed.append(f'{params["errorText"]} ({params["type"]})')
+            elif 'method' in data:
+                self.events.append(data)
 
     async def call(self, method, **params):
         self.next_id += 1
