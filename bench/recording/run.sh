@@ -10,6 +10,7 @@
 #   bench/recording/run.sh [BUILD_DIR] [SECONDS]   (defaults build/bench, 600)
 #
 # Not a test: it prints numbers; it fails only when it cannot measure.
+# KWAD_KEEP_RECORDING=PATH keeps a copy of the recording.
 set -euo pipefail
 export LC_ALL=C
 
@@ -145,6 +146,8 @@ size_after_rest=$(stat -c %s "$recording")
 rest_written=$((size_after_rest - rest_from))
 stop_kwad
 size=$(stat -c %s "$recording")
+# KWAD_KEEP_RECORDING=PATH keeps the recording for a look at it.
+[ -z "${KWAD_KEEP_RECORDING:-}" ] || cp "$recording" "$KWAD_KEEP_RECORDING"
 
 t0=$EPOCHREALTIME
 "$checker" --recording "$recording" >"$work/check.out" 2>"$work/check.err" ||
