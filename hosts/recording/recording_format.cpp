@@ -312,14 +312,15 @@ class Parser {
     if (error_.message.empty()) error_ = {line_, std::move(message)};
   }
 
-  // The next line without its end; a last line without one was cut short.
+  // The next line without its end; a last line without one was cut short
+  // (unless it is no text at all, which says more).
   bool NextLine(std::string_view& line) {
     if (at_ >= text_.size()) return false;
     const size_t end = text_.find('\n', at_);
     if (end == std::string_view::npos) {
       line_ += 1;
-      Error("the line is cut short (the file ends inside it)");
-      line = {};
+      line = text_.substr(at_);
+      if (CheckText(line)) Error("the line is cut short (the file ends inside it)");
       at_ = text_.size();
       return true;
     }

@@ -47,6 +47,8 @@ TEST(RecordingReader, RefusesWhatIsWrongNamingTheLine) {
       {"a NUL byte", WithBody(std::string("t0 p\nr\0r\n", 9)), 6, "a byte that is not text (0x00)"},
       {"a high byte in the header", "kwad-recording 1\nprogram 1.\xc3\xa9\n", 2,
        "a byte that is not text (0xc3)"},
+      {"a binary file without a line end", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), 1,
+       "a byte that is not text (0x7f)"},
       {"line ends of another system", "kwad-recording 1\r\nprogram 1.0\r\n", 1,
        "a byte that is not text (0x0d)"},
       {"a data identity too short", "kwad-recording 1\nprogram 1.0\ndata 0123\n", 3,
