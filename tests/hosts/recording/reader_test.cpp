@@ -85,6 +85,8 @@ TEST(RecordingReader, RefusesWhatIsWrongNamingTheLine) {
        "a block's length must be a number up to 4"},
       {"a repeat of no turns", WithBody("t1 *0\n"), 5, "a repeat of no turns"},
       {"a repeat with letters", WithBody("t1 *2x\n"), 5, "a repeat is *N or K*N"},
+      {"counts of waits no session could give", WithBody("t0 p\nr1000000000 *99\n"), 6,
+       "more than 100000000 answers"},
       {"text after the end line", WithBody("t0 p\nend close\nr\n"), 7,
        "there is more after the end line"},
       {"a second end line", WithBody("end quit\nend quit\n"), 6, "more after the end line"},
