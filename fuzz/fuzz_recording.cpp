@@ -139,8 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (const auto& parting = replay.player->parting()) {
     KWAD_FUZZ_CHECK(parting->line >= 4 && parting->line <= read.end_line,
                     "the replay parts at no line of the recording");
-    KWAD_FUZZ_CHECK(!parting->stage.empty() && !parting->what.empty(),
-                    "the parting says nothing");
+    KWAD_FUZZ_CHECK(!parting->stage.empty() && !parting->what.empty(), "the parting says nothing");
   }
   game::Run& run = *replay.run;
   for (int c = 1; c <= board::kColumns; ++c) {

@@ -47,8 +47,11 @@ TEST(RecordingReader, RefusesWhatIsWrongNamingTheLine) {
       {"a NUL byte", WithBody(std::string("t0 p\nr\0r\n", 9)), 6, "a byte that is not text (0x00)"},
       {"a high byte in the header", "kwad-recording 1\nprogram 1.\xc3\xa9\n", 2,
        "a byte that is not text (0xc3)"},
-      {"a binary file without a line end", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), 1,
-       "a byte that is not text (0x7f)"},
+      {"a binary file without a line end",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0",
+                   9),
+       1, "a byte that is not text (0x7f)"},
       {"line ends of another system", "kwad-recording 1\r\nprogram 1.0\r\n", 1,
        "a byte that is not text (0x0d)"},
       {"a data identity too short", "kwad-recording 1\nprogram 1.0\ndata 0123\n", 3,
@@ -60,8 +63,10 @@ TEST(RecordingReader, RefusesWhatIsWrongNamingTheLine) {
       {"a timer reading too big", WithBody("t99999999999999999999\n"), 5,
        "a timer reading must be a number up to"},
       {"an odd x", WithBody("r@25,40\n"), 5, "the pointer's x is always even"},
-      {"x off the screen", WithBody("r@640,40\n"), 5, "the pointer's place must be a number up to 638"},
-      {"y off the screen", WithBody("r@24,200\n"), 5, "the pointer's place must be a number up to 199"},
+      {"x off the screen", WithBody("r@640,40\n"), 5,
+       "the pointer's place must be a number up to 638"},
+      {"y off the screen", WithBody("r@24,200\n"), 5,
+       "the pointer's place must be a number up to 199"},
       {"a place of one number", WithBody("r@24\n"), 5, "two numbers with a comma"},
       {"a small move off the screen", WithBody("r@2,0 m0\n"), 5, "the pointer leaves the screen"},
       {"no moves after m", WithBody("t0 m\n"), 5, "\"m\" without moves"},
@@ -142,11 +147,12 @@ TEST(RecordingReader, TakesTheEdgesOfWhatASessionCanGive) {
       {"a header and nothing more: cut off before the first answer", "", 0, std::nullopt},
       {"a session that ended before its first answer", "end fatal\n", 0, Ending::kFatal},
       {"the pointer in the screen's corners", "r@0,0 r@638,199 m0\nend quit\n", 3, Ending::kQuit},
-      {"a full key buffer, drops and Shift", "k'1,2'3,4'5,6'7,8'9,10'11,12'13,14'15,16'17,18"
-                                            "'19,20'21,22'23,24'25,26'27,28'29,30^2_1\nend quit\n",
+      {"a full key buffer, drops and Shift",
+       "k'1,2'3,4'5,6'7,8'9,10'11,12'13,14'15,16'17,18"
+       "'19,20'21,22'23,24'25,26'27,28'29,30^2_1\nend quit\n",
        1, Ending::kQuit},
-      {"a mark and a timer reading after the close", "r!\n=Quit 0 00000000 ffffffff\nt7\nend close\n",
-       3, Ending::kClose},
+      {"a mark and a timer reading after the close",
+       "r!\n=Quit 0 00000000 ffffffff\nt7\nend close\n", 3, Ending::kClose},
       {"the longest block, its turns on its line", "t1 b p r 4*2\nend quit\n", 12, Ending::kQuit},
   };
   for (const auto& c : cases) {

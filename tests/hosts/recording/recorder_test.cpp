@@ -162,9 +162,7 @@ void GiveEverything(StepHost& host) {
     Press(pc, 'z');
   };
   // A rest: the wait lasted three seconds.
-  host.steps[{WaitKind::kRetrace, 17}] = [](pc::Pc&, StepHost& h) {
-    h.Advance(3 * pc::kTimer_hz);
-  };
+  host.steps[{WaitKind::kRetrace, 17}] = [](pc::Pc&, StepHost& h) { h.Advance(3 * pc::kTimer_hz); };
   host.steps[{WaitKind::kRetrace, 20}] = [](pc::Pc& pc, StepHost&) {
     pc.mouse.MoveTo(640, 0);
     pc.RequestClose();
