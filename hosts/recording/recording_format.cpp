@@ -17,6 +17,10 @@ constexpr uint32_t kMostTurns = 1'000'000'000;
 // What a recording may expand to: far more than a day's play, far less
 // than would fill the memory.
 constexpr size_t kMostEntries = 2'000'000;
+// And the answers it may give, a count of waits counted as that many: over
+// two weeks of frames, a replay of under a minute. Counts and repeats of
+// them could otherwise ask for more than any replay could ever give.
+constexpr uint64_t kMostAnswers = 100'000'000;
 
 bool IsRepeat(std::string_view token) {
   return token[0] == '*' || (token[0] >= '0' && token[0] <= '9');
@@ -339,14 +343,15 @@ class Parser {
     if (error_.message.empty()) error_ = {line_, std::move(message)};
   }
 
-  // The next line without its end; a last line without one was cut short.
+  // The next line without its end; a last line without one was cut short
+  // (unless it is no text at all, which says more).
   bool NextLine(std::string_view& line) {
     if (at_ >= text_.size()) return false;
     const size_t end = text_.find('\n', at_);
     if (end == std::string_view::npos) {
       line_ += 1;
-      Error("the line is cut short (the file ends inside it)");
-      line = {};
+      line = text_.substr(at_);
+      if (CheckText(line)) Error("the line is cut short (the file ends inside it)");
       at_ = text_.size();
       return true;
     }
@@ -521,6 +526,12 @@ class Parser {
   void Push(Entry entry) {
     if (recording_.entries.size() >= kMostEntries) {
       return Error("the recording holds more than " + std::to_string(kMostEntries) +
+                   " answers, more than any session can");
+    }
+    const auto* wait = std::get_if<WaitAnswer>(&entry);
+    answers_ += wait != nullptr ? wait->repeat : 1;
+    if (answers_ > kMostAnswers) {
+      return Error("the recording gives more than " + std::to_string(kMostAnswers) +
                    " answers, more than any session can");
     }
     recording_.entries.push_back(std::move(entry));
@@ -719,6 +730,7 @@ class Parser {
   Recording recording_;
   ParseError error_;
   uint64_t count_ = 0;
+  uint64_t answers_ = 0;
   int x_ = kStartX;
   int y_ = kStartY;
   bool closed_ = false;

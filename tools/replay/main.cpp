@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> recording;
   std::optional<std::string> record;
   opterr = 0;
+  // "+": the options come first; one after the script is a wrong command line.
   for (int option; (option = getopt_long(argc, argv, "+", kOptions, nullptr)) != -1;) {
     switch (option) {
       case kNoRest:
