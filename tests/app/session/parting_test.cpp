@@ -102,7 +102,7 @@ TEST_F(RecordingParting, AnEditedAnswerPartsWhereItFirstShowsSayingWhatDiffers) 
   const uint32_t first_delay = LineStarting(moves, "t0 *1 b t1193");
   const uint32_t end = LineStarting(moves, "end quit");
   const std::string cut_after_second_click =
-      moves.substr(0, moves.find('\n', moves.find("\nr@24,58=1")) + 1) + "end quit\n";
+      moves.substr(0, moves.find('\n', moves.find("\nr+0,18=1")) + 1) + "end quit\n";
   const struct {
     const char* what;
     std::string text;

@@ -70,7 +70,7 @@ TEST(RecordingReader, RefusesWhatIsWrongNamingTheLine) {
       {"a place of one number", WithBody("r@24\n"), 5, "two numbers with a comma"},
       {"a small move off the screen", WithBody("r@2,0 m0\n"), 5, "the pointer leaves the screen"},
       {"no moves after m", WithBody("t0 m\n"), 5, "\"m\" without moves"},
-      {"a move letter out of range", WithBody("mHHa\n"), 5, "'a' is no move"},
+      {"a move letter out of range", WithBody("mIIz\n"), 5, "'z' is no move"},
       {"fields out of order", WithBody("r=1@24,40\n"), 5, "the fields are out of order"},
       {"a field twice", WithBody("r=1=0\n"), 5, "the fields are out of order or repeated"},
       {"buttons no mouse has", WithBody("r=8\n"), 5, "the buttons must be a number up to 7"},
@@ -146,7 +146,7 @@ TEST(RecordingReader, TakesTheEdgesOfWhatASessionCanGive) {
   } cases[] = {
       {"a header and nothing more: cut off before the first answer", "", 0, std::nullopt},
       {"a session that ended before its first answer", "end fatal\n", 0, Ending::kFatal},
-      {"the pointer in the screen's corners", "r@0,0 r@638,199 m0\nend quit\n", 3, Ending::kQuit},
+      {"the pointer in the screen's corners", "r@0,0 r@638,199 m!\nend quit\n", 3, Ending::kQuit},
       {"a full key buffer, drops and Shift",
        "k'1,2'3,4'5,6'7,8'9,10'11,12'13,14'15,16'17,18"
        "'19,20'21,22'23,24'25,26'27,28'29,30^2_1\nend quit\n",
