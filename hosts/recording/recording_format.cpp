@@ -33,7 +33,6 @@ bool IsRepeat(std::string_view token) {
 constexpr int kSmallMove = 4;
 constexpr int kMotionSide = 2 * kSmallMove + 1;
 constexpr char kFirstMotionChar = '!';
-constexpr char kStillChar = kFirstMotionChar + kSmallMove * kMotionSide + kSmallMove;
 constexpr char kLastMotionChar = kFirstMotionChar + kMotionSide * kMotionSide - 1;
 // A larger difference, up to this many pixels each way, is '{' and two
 // characters from '!' on, each the pixels plus this much.
