@@ -37,13 +37,21 @@ template <WaitingHost Host>
 uint64_t RunWait(WaitPlan plan, uint64_t now, uint64_t& next_frame, const HostClock& clock,
                  Host& host, pc::Pc& pc) {
   if (plan.rest) {
-    // Whatever woke the rest is taken and shown at the next frame, as the
-    // end of any retrace wait: the game polls again within a frame of it.
+    // The wait ends at the next frame, as any retrace wait: the game polls
+    // again within a frame of what woke the rest.
     host.RestUntilInput(now, pc);
     now = host.Now();
     plan.deadline = clock.NextFrameAfter(now);
   }
   if (plan.frame_at_end) next_frame = std::max(next_frame, plan.deadline);
+  if (plan.rest) {
+    // What woke it is shown at once, not at that frame: the arrow is drawn
+    // where the pointer went as soon as it went there. The game sees no
+    // difference; it never sees a frame.
+    host.TakeInput(now, pc);
+    if (pc.closing()) return now;
+    host.Present(pc);
+  }
   for (;; now = host.Now()) {
     const bool input = host.TakeInput(now, pc);
     if (pc.closing() || (plan.ends_on_input && input)) return now;

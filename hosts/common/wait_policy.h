@@ -39,7 +39,8 @@ struct WaitPlan {
   uint64_t deadline = 0;
   // Input that ends a pause or a key wait ends this one at once.
   bool ends_on_input = false;
-  // The wait is for a frame: the one at its end is shown, none sooner.
+  // The wait is for a frame: the one at its end is shown, none sooner
+  // (but a rest shows at once what ended it).
   bool frame_at_end = false;
   WaitTally tally = WaitTally::kUncounted;
   // Nothing the game can see changes until input comes: the host may sleep

@@ -122,9 +122,10 @@ TEST(WaitLoop, FramesShownAndTheEndOfEachWait) {
        kFrame2, {}, false, 30'000, kFrame2 + 30'000, {kFrame2 + 30'000}, kFrame5},
       {"a wait whose end has passed looks once and ends", Poll(19'000, true), 20'000, kFrame2, {},
        false, 0, 20'000, {}, kFrame2},
-      {"a rest sleeps past its frames until input, then ends at the next frame", Rest(kFrame2),
-       20'000, kFrame2, {{100'000}}, false, 0, kClock.NextFrameAfter(100'000),
-       {kClock.NextFrameAfter(100'000)}, kClock.NextFrameAfter(kClock.NextFrameAfter(100'000))},
+      {"a rest sleeps past its frames until input, shows it at once and ends at the next frame",
+       Rest(kFrame2), 20'000, kFrame2, {{100'000}}, false, 0, kClock.NextFrameAfter(100'000),
+       {100'000, kClock.NextFrameAfter(100'000)},
+       kClock.NextFrameAfter(kClock.NextFrameAfter(100'000))},
       {"a close ends a rest at once", Rest(kFrame2), 20'000, kFrame2, {{50'000, true}}, false, 0,
        50'000, {}, kFrame4},
       // clang-format on
