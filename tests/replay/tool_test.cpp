@@ -76,7 +76,10 @@ TEST(ReplayTool, ArgumentsOtherThanAScriptAndTheRestSwitchGiveTheUsage) {
     const test_support::RunResult run =
         test_support::RunTool(KWAD_REPLAY, args, dir.path(), dir.path());
     EXPECT_EQ(run.exit_code, 2) << args.size();
-    EXPECT_EQ(run.errors, "usage: kwad-replay [--no-rest] SCRIPT\n") << args.size();
+    EXPECT_EQ(run.errors,
+              "usage: kwad-replay [--no-rest] [--record FILE] SCRIPT\n"
+              "       kwad-replay --recording FILE [--shot PNG] [--other-data]\n")
+        << args.size();
   }
   EXPECT_EQ(test_support::RunTool(KWAD_REPLAY, {"--no-rest", "s.script"}, dir.path(), dir.path())
                 .exit_code,

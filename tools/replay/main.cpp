@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
   std::optional<std::string> recording;
   std::optional<std::string> record;
   opterr = 0;
-  for (int option; (option = getopt_long(argc, argv, "", kOptions, nullptr)) != -1;) {
+  // "+": the options come before the script; nothing after it is taken as one.
+  for (int option; (option = getopt_long(argc, argv, "+", kOptions, nullptr)) != -1;) {
     switch (option) {
       case kNoRest:
         rest = false;
