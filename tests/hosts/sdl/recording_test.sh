@@ -1,10 +1,12 @@
 #!/bin/bash
-# A session recorded in the window (kwad --record) and played back: the
-# headless replay (kwad-replay --recording) ends on the very frame the
-# window showed last, and so does the window watching it (kwad --replay),
-# whatever the viewer clicks there. Watching, Esc or a close ends the
-# replay at once with status 0, the title says it is a replay, and a
-# session that ended in a fatal error replays to status 1.
+# A session recorded in the window (kwad --record: groups, MIXUP, NEW,
+# GOVER, a key in each of two pauses, closed at the end) and played back:
+# the headless replay (kwad-replay --recording) ends on the very frame the
+# window showed last, with the same board, and so does the window watching
+# it (kwad --replay), whatever the viewer clicks there. Watching, Esc or a
+# close ends the replay at once with status 0, and the title says it is a
+# replay. Sessions ended by QUIT and by a fatal error replay to their own
+# status, 0 and 1.
 #   recording_test.sh KWAD PROBE DATA_DIR KWAD_REPLAY
 source "$(dirname "$0")/window_lib.sh"
 KWAD_REPLAY=$(realpath "$4")
@@ -14,9 +16,8 @@ REPLAY_TITLE='^Rolo Plumo \(replay\)$'
 # the watched replay shows that frame as long, while the probe looks for it.
 LAST_FRAME_S=3
 
-# The play loop's frame after a click whose effect shows only on the board
-# or the buttons: the screen differs from BEFORE in the rectangle, and the
-# pointer is shown again where it was parked.
+# The check of wait_screen that screen NAME differs from BEFORE in the
+# rectangle.
 #   rect_differs NAME BEFORE x1 y1 x2 y2
 rect_differs() { ! "$PROBE" same "$WORK/$2.ppm" "$WORK/$1.ppm" "${@:3}"; }
 
@@ -100,7 +101,8 @@ wait_screen watched-last same_as_last || fail "the watched replay did not end on
 wait_exit 30
 [ "$KWAD_RC" -eq 0 ] || fail "the watched replay ended with status $KWAD_RC"
 
-# Esc ends a watched replay long before its end, with status 0; so does a
+# Esc ends a watched replay at its first board, with status 0, where the
+# session went on for another 15 s (the mix-up alone lasts 9); so does a
 # close. Ctrl+M still mutes there, and the title says both.
 for how in escape close; do
   start_kwad "$data" -- --replay "$WORK/session.rec"
@@ -120,6 +122,26 @@ for how in escape close; do
   wait_exit 10
   [ "$KWAD_RC" -eq 0 ] || fail "the watched replay ended by $how with status $KWAD_RC"
 done
+
+# ---- A session ended by QUIT ----
+# Its replays end by QUIT too, with status 0, on the board the window showed.
+start_kwad "$data" -- --record "$WORK/quit.rec"
+wait_window
+wait_logo quit-logo
+press_key space
+wait_board quit-board
+click_screen 300 6  # QUIT
+wait_exit 20
+[ "$KWAD_RC" -eq 0 ] || fail "the session ended by QUIT with status $KWAD_RC"
+tail -n 1 "$WORK/quit.rec" | grep -q '^end quit' || fail "the recording does not end by QUIT"
+(cd "$data" && ASAN_OPTIONS=detect_leaks=0 "$KWAD_REPLAY" --recording "$WORK/quit.rec") \
+  >"$WORK/quit.json" 2>"$WORK/quit.err" || fail "kwad-replay of the QUIT session: status $?"
+[ "$(dump_grid "$WORK/quit.json")" = "$("$PROBE" grid "$WORK/quit-board.ppm")" ] ||
+  fail "the headless replay's board differs from the window's before QUIT"
+start_kwad "$data" -- --replay "$WORK/quit.rec"
+wait_window "$REPLAY_TITLE"
+wait_exit 30
+[ "$KWAD_RC" -eq 0 ] || fail "the watched QUIT session ended with status $KWAD_RC"
 
 # ---- A session that ended in a fatal error ----
 # A missing picture ends the first board with the report; a key after it
