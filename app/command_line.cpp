@@ -48,7 +48,8 @@ CommandLine ParseCommandLine(std::span<char* const> args) {
     }
     if ((option == kRecord || option == kReplay) && *optarg == '\0') {
       // An empty name is no file: said here, not as a file that cannot be opened.
-      return UsageError(std::string("kwad: option '--") + (option == kRecord ? "record" : "replay") +
+      return UsageError(std::string("kwad: option '--") +
+                        (option == kRecord ? "record" : "replay") +
                         "' needs a FILE; try 'kwad --help'");
     }
     if (option == kRecord) result.record = optarg;

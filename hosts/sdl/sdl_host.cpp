@@ -35,6 +35,7 @@ const char* Title(bool watching, bool muted) {
   if (watching) return muted ? "Rolo Plumo (replay, muted)" : "Rolo Plumo (replay)";
   return muted ? "Rolo Plumo (muted)" : "Rolo Plumo";
 }
+
 // The host's clock counts nanoseconds.
 constexpr uint64_t kNsPerSecond = 1000000000;
 constexpr uint64_t kNsPerMs = 1000000;
@@ -126,7 +127,8 @@ bool SdlHost::Impl::OpenWindow(std::string& why) {
   Size size = InitialWindowSize(usable.w, usable.h);
   // Hidden until its surface is made: where SDL makes the surface with a
   // renderer it may replace the window, and only the final one should show.
-  window = SDL_CreateWindow(Title(watching, speaker.muted()), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+  window = SDL_CreateWindow(Title(watching, speaker.muted()), SDL_WINDOWPOS_CENTERED,
+                            SDL_WINDOWPOS_CENTERED, size.w, size.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     why = std::string("no window opens on it (") + SDL_GetError() + ")";
