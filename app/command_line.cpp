@@ -46,6 +46,12 @@ CommandLine ParseCommandLine(std::span<char* const> args) {
     if (option == 'V' && result.action == CommandAction::kPlay) {
       result.action = CommandAction::kVersion;
     }
+    if ((option == kRecord || option == kReplay) && *optarg == '\0') {
+      // An empty name is no file: said here, not as a file that cannot be opened.
+      return UsageError(std::string("kwad: option '--") +
+                        (option == kRecord ? "record" : "replay") +
+                        "' needs a FILE; try 'kwad --help'");
+    }
     if (option == kRecord) result.record = optarg;
     if (option == kReplay) result.replay = optarg;
     if (option == kOtherData) result.other_data = true;

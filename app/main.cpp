@@ -172,6 +172,8 @@ int main(int argc, char** argv) {
     hosts::WriteDiagnostic(line + "\n");
     return 1;
   }
+  // A replay's input is the recording's; the viewer's only ends it.
+  if (recording) host->SetWatching(true);
   std::string error;
   if (auto icon = app::DecodeIcon(app::ProgramIconPng(), error)) {
     host->SetWindowIcon(icon->width, icon->height, icon->argb);

@@ -30,8 +30,12 @@ namespace hosts::sdl {
 
 namespace {
 
-constexpr char kTitle[] = "Rolo Plumo";
-constexpr char kMutedTitle[] = "Rolo Plumo (muted)";
+// The window's title says what the window is doing beside the game.
+const char* Title(bool watching, bool muted) {
+  if (watching) return muted ? "Rolo Plumo (replay, muted)" : "Rolo Plumo (replay)";
+  return muted ? "Rolo Plumo (muted)" : "Rolo Plumo";
+}
+
 // The host's clock counts nanoseconds.
 constexpr uint64_t kNsPerSecond = 1000000000;
 constexpr uint64_t kNsPerMs = 1000000;
@@ -75,6 +79,7 @@ struct SdlHost::Impl {
   Size window_units;              // the window's size as its events count
   bool layout_stale = true;
   bool accelerated = false;  // the surface is SDL's OpenGL framebuffer
+  bool watching = false;     // a replay: the input is the recording's
 
   SdlSpeaker speaker;
   HostClock clock{{.perf_hz = kNsPerSecond}};  // started by Create
@@ -104,6 +109,7 @@ struct SdlHost::Impl {
   void MovePointer(int window_x, int window_y, pc::Pc& pc);
   void ToggleFullscreen();
   void ToggleMute();
+  void ShowTitle();
 };
 
 SdlHost::Impl::~Impl() {
@@ -121,7 +127,8 @@ bool SdlHost::Impl::OpenWindow(std::string& why) {
   Size size = InitialWindowSize(usable.w, usable.h);
   // Hidden until its surface is made: where SDL makes the surface with a
   // renderer it may replace the window, and only the final one should show.
-  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+  window = SDL_CreateWindow(Title(watching, speaker.muted()), SDL_WINDOWPOS_CENTERED,
+                            SDL_WINDOWPOS_CENTERED, size.w, size.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     why = std::string("no window opens on it (") + SDL_GetError() + ")";
@@ -192,7 +199,12 @@ void SdlHost::Impl::ToggleFullscreen() {
 
 void SdlHost::Impl::ToggleMute() {
   speaker.set_muted(!speaker.muted());
-  SDL_SetWindowTitle(window, speaker.muted() ? kMutedTitle : kTitle);
+  ShowTitle();
+}
+
+void SdlHost::Impl::ShowTitle() {
+  if (window == nullptr) return;
+  SDL_SetWindowTitle(window, Title(watching, speaker.muted()));
   pump.NoteOwnCall();
 }
 
@@ -331,6 +343,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
 
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
+
+void SdlHost::SetWatching(bool watching) {
+  impl_->watching = watching;
+  impl_->input.set_watching(watching);
+  impl_->ShowTitle();
+}
 
 void SdlHost::SetWindowIcon(int width, int height, std::span<const uint32_t> argb) {
   if (impl_->window == nullptr || width <= 0 || height <= 0 ||

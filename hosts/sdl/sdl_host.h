@@ -48,6 +48,11 @@ class SdlHost final : public pc::Host {
   // of the tone sounding), however late the system woke the program.
   uint64_t WaitDeadlineCount() const;
 
+  // For watching a replay, whose input is the recording's: the window gives
+  // the PC no pointer, buttons or keys, Esc (like a close) asks it to close,
+  // and the title says "(replay)". Fullscreen and mute still switch.
+  void SetWatching(bool watching);
+
   // The window's icon: `width` x `height` pixels, 0xAARRGGBB, row by row.
   void SetWindowIcon(int width, int height, std::span<const uint32_t> argb);
 

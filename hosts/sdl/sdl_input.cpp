@@ -8,6 +8,20 @@ namespace hosts::sdl {
 
 WindowRequests SdlInput::Handle(const SDL_Event& event, pc::Pc& pc) {
   WindowRequests asks;
+  if (watching_) {
+    switch (event.type) {
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+        return asks;
+      case SDL_KEYDOWN:
+        return WatchedKey(event, pc);
+      default:
+        break;  // closing and the window's own events are as when playing
+    }
+  }
   switch (event.type) {
     case SDL_QUIT:
       pc.RequestClose();
@@ -74,8 +88,23 @@ WindowRequests SdlInput::Handle(const SDL_Event& event, pc::Pc& pc) {
 }
 
 void SdlInput::WaitBegins(pc::MouseDriver& mouse) {
+  if (watching_) return;  // the buttons shown are the recording's
   buttons_ = NextPressHold(buttons_, HoldEvent::kWaitBegins);
   mouse.SetButtons(buttons_.down);
+}
+
+WindowRequests SdlInput::WatchedKey(const SDL_Event& event, pc::Pc& pc) {
+  WindowRequests asks;
+  const HostKey key = HostKeyFromSdl(event.key.keysym.sym);
+  if (key.kind == HostKey::Kind::kEscape) {
+    pc.RequestClose();
+    asks.input = true;
+    return asks;
+  }
+  const KeyRole role = ReadKeyDown(key, KeyModifiersFromSdl(event.key.keysym.mod)).role;
+  asks.toggle_fullscreen = role == KeyRole::kFullscreen && event.key.repeat == 0;
+  asks.toggle_mute = role == KeyRole::kMute && event.key.repeat == 0;
+  return asks;
 }
 
 }  // namespace hosts::sdl

@@ -2,7 +2,9 @@
 // SDL's events as the PC's input: a close request, the buttons (with the
 // press-hold rule, press_hold.h), the keys (key_map.h), and what an event
 // asks of the window, which the host does itself: place the pointer, lay
-// the window out again, switch fullscreen or the sound.
+// the window out again, switch fullscreen or the sound. While a replay is
+// watched the program's input is the recording's: the window gives it none
+// of its own, and Esc ends the replay.
 
 #include <optional>
 
@@ -38,7 +40,14 @@ class SdlInput {
   // The program has run since the last wait: a held tap is let go.
   void WaitBegins(pc::MouseDriver& mouse);
 
+  // Watching: no pointer, buttons or keys reach the PC; Esc asks it to
+  // close, and the host's own switches still work.
+  void set_watching(bool watching) { watching_ = watching; }
+
  private:
+  WindowRequests WatchedKey(const SDL_Event& event, pc::Pc& pc);
+
+  bool watching_ = false;
   // A tap within one wait stays down until the program has run once.
   PressHold buttons_;
   KeyInput key_input_;

@@ -2,7 +2,8 @@
 # The program's command line as a user meets it: --help and --version print
 # and end with status 0 without opening a window (there is no display here
 # to open one on), a mistake gives one line with a hint on stderr and status
-# 2, and a failure to write the help is status 1.
+# 2, so does a recording that cannot be read or made, and a failure to write
+# the help is status 1.
 #   command_line_program_test.sh KWAD
 set -uo pipefail
 kwad=$1
@@ -39,6 +40,25 @@ for args in "--bogus" "stray" "-q"; do
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$args: not one line on stderr: $(cat "$work/err")"
   grep -q "try 'kwad --help'" "$work/err" || fail "$args: no hint to --help"
 done
+
+# A recording that cannot be read, or a recording that cannot be made: one
+# line naming the file and status 2, before any window (there is no display
+# here: reaching for one would say so, with status 1), and nothing written.
+mkdir "$work/folder"
+: >"$work/empty.rec"
+echo "not one" >"$work/text.rec"
+for args in "--replay empty.rec" "--replay folder" "--replay missing.rec" "--replay text.rec" \
+  "--record folder" "--record missing/new.rec"; do
+  run $args
+  file=${args#* }
+  [ "$rc" -eq 2 ] || fail "$args: exit status $rc, not 2 ($(cat "$work/err"))"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$args: not one line on stderr: $(cat "$work/err")"
+  grep -qF -- "$file" "$work/err" || fail "$args: the line does not name $file: $(cat "$work/err")"
+  [ ! -s "$work/out" ] || fail "$args wrote to stdout"
+done
+[ -z "$(ls -A "$work/folder")" ] || fail "--record wrote into the folder"
+[ ! -s "$work/empty.rec" ] && [ "$(cat "$work/text.rec")" = "not one" ] || fail "a recording read was changed"
+[ ! -e "$work/missing" ] || fail "--record made a folder"
 
 (exec env ASAN_OPTIONS=detect_leaks=0 "$kwad" --help >/dev/full 2>"$work/err")
 rc=$?

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,34 @@ TEST(CommandLineTest, OptionsAndMistakes) {
       {{"--", "x"},
        CommandAction::kUsageError,
        "kwad: unexpected argument 'x' (kwad takes no files); try 'kwad --help'"},
+      {{"--record", "s.rec"}, CommandAction::kPlay, ""},
+      {{"--replay", "s.rec", "--other-data"}, CommandAction::kPlay, ""},
+      {{"--record"},
+       CommandAction::kUsageError,
+       "kwad: option '--record' needs a FILE; try 'kwad --help'"},
+      {{"--replay"},
+       CommandAction::kUsageError,
+       "kwad: option '--replay' needs a FILE; try 'kwad --help'"},
+      {{"--replay="},
+       CommandAction::kUsageError,
+       "kwad: option '--replay' needs a FILE; try 'kwad --help'"},
+      {{"--record", ""},
+       CommandAction::kUsageError,
+       "kwad: option '--record' needs a FILE; try 'kwad --help'"},
+      {{"--record", "a.rec", "--replay", "b.rec"},
+       CommandAction::kUsageError,
+       "kwad: --record and --replay cannot go together; try 'kwad --help'"},
+      {{"--other-data"},
+       CommandAction::kUsageError,
+       "kwad: --other-data goes with --replay; try 'kwad --help'"},
+      {{"--record", "a.rec", "--other-data"},
+       CommandAction::kUsageError,
+       "kwad: --other-data goes with --replay; try 'kwad --help'"},
+      {{"--other-data", "x"},
+       CommandAction::kUsageError,
+       "kwad: unexpected argument 'x' (kwad takes no files); try 'kwad --help'"},
+      // Asked for help, the rest of the line is not held against the user.
+      {{"--help", "--record", "a.rec", "--replay", "b.rec"}, CommandAction::kHelp, ""},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -54,6 +84,32 @@ TEST(CommandLineTest, OptionsAndMistakes) {
     const CommandLine parsed = Parse(c.words);
     EXPECT_EQ(parsed.action, c.action) << shown;
     EXPECT_EQ(parsed.error, c.error) << shown;
+  }
+}
+
+// The files named are kept as given, the last of an option given twice.
+TEST(CommandLineTest, SessionOptionsKeepTheirFiles) {
+  const struct {
+    std::vector<std::string> words;
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
+    bool other_data;
+  } cases[] = {
+      {{}, std::nullopt, std::nullopt, false},
+      {{"--record", "dir/s.rec"}, "dir/s.rec", std::nullopt, false},
+      {{"--record=s.rec"}, "s.rec", std::nullopt, false},
+      {{"--replay", "s.rec"}, std::nullopt, "s.rec", false},
+      {{"--other-data", "--replay", "-s.rec"}, std::nullopt, "-s.rec", true},
+      {{"--replay", "a.rec", "--replay", "b.rec"}, std::nullopt, "b.rec", false},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& w : c.words) shown += w + " ";
+    const CommandLine parsed = Parse(c.words);
+    EXPECT_EQ(parsed.action, CommandAction::kPlay) << shown << parsed.error;
+    EXPECT_EQ(parsed.record, c.record) << shown;
+    EXPECT_EQ(parsed.replay, c.replay) << shown;
+    EXPECT_EQ(parsed.other_data, c.other_data) << shown;
   }
 }
 

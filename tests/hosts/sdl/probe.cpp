@@ -18,6 +18,8 @@
 //                                     9000 Hz burst of one clock tick
 //   close WINDOW_ID                   asks the window to close, as a window
 //                                     manager's close button does
+//   png SCREEN.png OUT.ppm            a 320 x 200 palette PNG (the headless
+//                                     replay's shot) as a screen to compare
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -39,6 +41,7 @@
 #include "pc/hardware.h"
 #include "pc/pointer.h"
 #include "tests/hosts/sdl/screen_readback.h"
+#include "tests/support/png_pixels.h"
 
 namespace {
 
@@ -259,6 +262,25 @@ int Tone(const std::string& path, int rate_hz) {
   return ok ? 0 : 1;
 }
 
+int PngScreen(const std::string& path, const std::string& out_path) {
+  test_support::IndexedPng png;
+  std::string error;
+  if (!test_support::DecodeIndexedPngFile(path, &png, &error)) {
+    std::cerr << "probe: " << path << ": " << error << "\n";
+    return 2;
+  }
+  if (png.width != kScreenWidth || png.height != kScreenHeight) {
+    std::cerr << "probe: " << path << " is no 320 x 200 screen\n";
+    return 2;
+  }
+  Image screen{kScreenWidth, kScreenHeight, {}};
+  for (const uint8_t index : png.indices) {
+    const auto& colour = png.palette[index];
+    screen.rgb.insert(screen.rgb.end(), colour.begin(), colour.end());
+  }
+  return WritePpm(out_path, screen) ? 0 : 2;
+}
+
 int Close(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -279,7 +301,7 @@ int Close(unsigned long window) {
 }
 
 int Usage() {
-  std::cerr << "usage: kwad-sdl-probe screen|grid|pair|at|same|white|arrow|tone|close ...\n";
+  std::cerr << "usage: kwad-sdl-probe screen|grid|pair|at|same|white|arrow|tone|close|png ...\n";
   return 2;
 }
 
@@ -326,5 +348,6 @@ int main(int argc, char** argv) {
   if (command == "tone" && args.size() == 3) return Tone(args[1], num(2));
   if (command == "close" && args.size() == 2)
     return Close(std::strtoul(args[1].c_str(), nullptr, 0));
+  if (command == "png" && args.size() == 3) return PngScreen(args[1], args[2]);
   return Usage();
 }

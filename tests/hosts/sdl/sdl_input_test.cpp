@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
@@ -67,16 +68,34 @@ struct Seen {
   int keys = 0;  // in the buffer
 };
 
+struct AloneCase {
+  const char* what;
+  SDL_Event event;
+  WindowRequests asks;
+  Seen seen;
+};
+
+// Each event handed to a fresh input, playing or watching a replay.
+void ExpectEachAlone(std::span<const AloneCase> cases, bool watching) {
+  for (const auto& c : cases) {
+    headless::HeadlessHost host(0);
+    pc::Pc pc(host);
+    SdlInput input;
+    input.set_watching(watching);
+    EXPECT_EQ(input.Handle(c.event, pc), c.asks) << c.what;
+    EXPECT_EQ(pc.closing(), c.seen.closing) << c.what;
+    EXPECT_EQ(pc.mouse.buttons(), c.seen.buttons) << c.what;
+    EXPECT_EQ(pc.keyboard.presses(), c.seen.presses) << c.what;
+    EXPECT_EQ(pc.keyboard.size(), c.seen.keys) << c.what;
+  }
+}
+
+const WindowRequests kNothing{};
+const WindowRequests kInput{.input = true};
+const WindowRequests kRelayout{.relayout = true};
+
 TEST(SdlInput, EachEventAlone) {
-  const WindowRequests kNothing{};
-  const WindowRequests kInput{.input = true};
-  const WindowRequests kRelayout{.relayout = true};
-  const struct {
-    const char* what;
-    SDL_Event event;
-    WindowRequests asks;
-    Seen seen;
-  } cases[] = {
+  const AloneCase cases[] = {
       {"quit", Quit(), kInput, {.closing = true}},
       {"the window manager closes the window",
        Window(SDL_WINDOWEVENT_CLOSE),
@@ -125,17 +144,54 @@ TEST(SdlInput, EachEventAlone) {
        {.toggle_mute = true},
        {}},
       {"Ctrl+M held", Key(SDL_KEYDOWN, SDLK_m, KMOD_LCTRL, 1), kNothing, {}},
+      {"Esc: a key for the game", Key(SDL_KEYDOWN, SDLK_ESCAPE), kInput, {.presses = 1, .keys = 1}},
   };
-  for (const auto& c : cases) {
-    headless::HeadlessHost host(0);
-    pc::Pc pc(host);
-    SdlInput input;
-    EXPECT_EQ(input.Handle(c.event, pc), c.asks) << c.what;
-    EXPECT_EQ(pc.closing(), c.seen.closing) << c.what;
-    EXPECT_EQ(pc.mouse.buttons(), c.seen.buttons) << c.what;
-    EXPECT_EQ(pc.keyboard.presses(), c.seen.presses) << c.what;
-    EXPECT_EQ(pc.keyboard.size(), c.seen.keys) << c.what;
-  }
+  ExpectEachAlone(cases, false);
+}
+
+// Watching a replay the program's input is the recording's: the viewer's
+// pointer, buttons and keys reach nothing, Esc and a close end the replay,
+// and the window still lays itself out and takes the host's switches.
+TEST(SdlInput, WatchingGivesThePcNoInputOfItsOwn) {
+  const AloneCase cases[] = {
+      {"quit", Quit(), kInput, {.closing = true}},
+      {"the window manager closes the window",
+       Window(SDL_WINDOWEVENT_CLOSE),
+       kInput,
+       {.closing = true}},
+      {"exposed", Window(SDL_WINDOWEVENT_EXPOSED), kRelayout, {}},
+      {"resized", Window(SDL_WINDOWEVENT_RESIZED), kRelayout, {}},
+      {"a move", Motion(100, 50), kNothing, {}},
+      {"left button down", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), kNothing, {}},
+      {"left button up", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20), kNothing, {}},
+      {"a character key", Key(SDL_KEYDOWN, SDLK_a), kNothing, {}},
+      {"its text", Text("a"), kNothing, {}},
+      {"Enter", Key(SDL_KEYDOWN, SDLK_RETURN), kNothing, {}},
+      {"Shift", Key(SDL_KEYDOWN, SDLK_LSHIFT), kNothing, {}},
+      {"Alt, which would count at its release", Key(SDL_KEYUP, SDLK_LALT), kNothing, {}},
+      {"Esc ends the replay", Key(SDL_KEYDOWN, SDLK_ESCAPE), kInput, {.closing = true}},
+      {"Esc with Shift", Key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_LSHIFT), kInput, {.closing = true}},
+      {"F11", Key(SDL_KEYDOWN, SDLK_F11), {.toggle_fullscreen = true}, {}},
+      {"Alt+Enter", Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), {.toggle_fullscreen = true}, {}},
+      {"F11 held", Key(SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1), kNothing, {}},
+      {"Ctrl+M", Key(SDL_KEYDOWN, SDLK_m, KMOD_LCTRL), {.toggle_mute = true}, {}},
+      {"Ctrl+M held", Key(SDL_KEYDOWN, SDLK_m, KMOD_LCTRL, 1), kNothing, {}},
+  };
+  ExpectEachAlone(cases, true);
+}
+
+// The buttons the viewer's PC holds are the recording's: neither a tap of
+// the viewer nor the start of a wait changes them.
+TEST(SdlInput, WatchingLeavesTheRecordedButtons) {
+  headless::HeadlessHost host(0);
+  pc::Pc pc(host);
+  SdlInput input;
+  input.set_watching(true);
+  pc.mouse.SetButtons(pc::kLeftButton);
+  input.Handle(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5), pc);
+  input.Handle(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5), pc);
+  input.WaitBegins(pc.mouse);
+  EXPECT_EQ(pc.mouse.buttons(), pc::kLeftButton);
 }
 
 // A press and release within one wait keep the button down until the next

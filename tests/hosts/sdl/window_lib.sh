@@ -64,15 +64,23 @@ make_data() {
   echo "$dir"
 }
 
-# Starts the program in DIR with extra environment NAME=VALUE .... In a
-# sanitizer build, leak checking is off here: the system libraries SDL loads
-# (D-Bus, the GL driver) leave blocks behind at exit, which would turn every
-# exit status into LeakSanitizer's; the unit tests check our own code.
+# Starts the program in DIR with extra environment NAME=VALUE ... and,
+# after --, its arguments. In a sanitizer build, leak checking is off here:
+# the system libraries SDL loads (D-Bus, the GL driver) leave blocks behind
+# at exit, which would turn every exit status into LeakSanitizer's; the unit
+# tests check our own code.
+#   start_kwad DIR [NAME=VALUE ...] [-- ARG ...]
 start_kwad() {
   local dir=$1
   shift
+  local environment=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    environment+=("$1")
+    shift
+  done
+  [ $# -eq 0 ] || shift
   (cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$@" "$KWAD") \
+    ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "${environment[@]}" "$KWAD" "$@") \
     >"$WORK/kwad.out" 2>"$WORK/kwad.err" &
   KWAD_PID=$!
 }
@@ -97,12 +105,15 @@ wait_exit() {
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/x_window.sh"
 
 # The program's one mapped window, found twice in a row with a readable
-# geometry: WID, X, Y, WIDTH, HEIGHT.
+# geometry: WID, X, Y, WIDTH, HEIGHT. Its title matches PATTERN (an
+# extended regular expression; the game's own title unless given).
+#   wait_window [PATTERN]
 running() { kill -0 "$1" 2>/dev/null; }
 wait_window() {
-  find_window running "$KWAD_PID" 30 --pid "$KWAD_PID" --name '^Rolo Plumo$' && return 0
+  local pattern=${1:-'^Rolo Plumo$'}
+  find_window running "$KWAD_PID" 30 --pid "$KWAD_PID" --name "$pattern" && return 0
   running "$KWAD_PID" || fail "the program ended before its window showed"
-  fail "no mapped window titled Rolo Plumo with a readable size"
+  fail "no mapped window titled $pattern with a readable size"
 }
 
 # The root position showing screen pixel (sx, sy).
