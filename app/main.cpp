@@ -127,14 +127,16 @@ int main(int argc, char** argv) {
     case app::CommandAction::kPlay:
       break;
   }
-  // The files named on the command line are opened where they were named,
-  // before the program moves to its data.
-  std::unique_ptr<session::RecordingFile> record_file;
+  // The files named on the command line are taken where they were named,
+  // before the program moves to its data. The file to record into is only
+  // looked at now and made once the window is open: a run that cannot
+  // start leaves an earlier recording there as it was.
+  std::optional<std::filesystem::path> record_path;
   std::optional<recording::Recording> recording;
   if (command.record) {
     std::string problem;
-    record_file = session::RecordingFile::Create(FromHere(*command.record), problem);
-    if (!record_file) {
+    record_path = FromHere(*command.record);
+    if (!session::RecordingFile::CanCreate(*record_path, problem)) {
       hosts::WriteDiagnostic("kwad: " + problem + "\n");
       return 2;
     }
@@ -191,7 +193,13 @@ int main(int argc, char** argv) {
     }
     return replay.player->stopped_by_viewer() ? 0 : replay.status;
   }
-  if (record_file) {
+  if (record_path) {
+    std::string problem;
+    const auto record_file = session::RecordingFile::Create(*record_path, problem);
+    if (!record_file) {
+      hosts::WriteDiagnostic("kwad: " + problem + "\n");
+      return 2;
+    }
     recording::SessionRecorder recorder(
         *host, session::HeaderFor("window", pc::Files(".")),
         [&record_file](std::string_view text) { record_file->Write(text); });

@@ -79,6 +79,38 @@ std::unique_ptr<RecordingFile> RecordingFile::Create(const std::filesystem::path
   return std::unique_ptr<RecordingFile>(new RecordingFile(path, fd));
 }
 
+bool RecordingFile::CanCreate(const std::filesystem::path& path, std::string& problem) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      problem =
+          "cannot record to " + path.string() + ": " + safe_files::RefusalOf(info.st_mode).reason;
+      return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+      problem = "cannot record to " + path.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+  if (errno != ENOENT) {
+    problem = "cannot record to " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  int error = 0;
+  if (::stat(folder.c_str(), &info) != 0) {
+    error = errno;
+  } else if (!S_ISDIR(info.st_mode)) {
+    error = ENOTDIR;
+  } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    error = errno;
+  }
+  if (error != 0) problem = "cannot record to " + path.string() + ": " + std::strerror(error);
+  return error == 0;
+}
+
 RecordingFile::~RecordingFile() {
   ::close(fd_);
 }

@@ -28,6 +28,9 @@ class RecordingFile {
   // the reason in `problem`.
   static std::unique_ptr<RecordingFile> Create(const std::filesystem::path& path,
                                                std::string& problem);
+  // Whether Create would take the path, looked at without touching it: free
+  // or a regular file, in a folder that is there and may be written.
+  static bool CanCreate(const std::filesystem::path& path, std::string& problem);
   ~RecordingFile();
   RecordingFile(const RecordingFile&) = delete;
   RecordingFile& operator=(const RecordingFile&) = delete;

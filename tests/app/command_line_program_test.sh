@@ -60,6 +60,15 @@ done
 [ ! -s "$work/empty.rec" ] && [ "$(cat "$work/text.rec")" = "not one" ] || fail "a recording read was changed"
 [ ! -e "$work/missing" ] || fail "--record made a folder"
 
+# A recording to make where no window can open: the file is made only once
+# the window is, so an earlier recording there stays as it was.
+echo "an earlier game" >"$work/earlier.rec"
+run --record earlier.rec
+[ "$rc" -eq 1 ] || fail "--record without a display: exit status $rc, not 1"
+[ "$(cat "$work/earlier.rec")" = "an earlier game" ] || fail "--record emptied an earlier recording"
+run --record new.rec
+[ ! -e "$work/new.rec" ] || fail "--record made a file for a run that never started"
+
 (exec env ASAN_OPTIONS=detect_leaks=0 "$kwad" --help >/dev/full 2>"$work/err")
 rc=$?
 [ "$rc" -eq 1 ] || fail "--help to a full disk: exit status $rc, not 1"
