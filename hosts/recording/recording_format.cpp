@@ -67,12 +67,6 @@ std::string MotionChars(int dx, int dy) {
           static_cast<char>(kFirstFarChar + dy + kFarMove)};
 }
 
-std::string Hex8(uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", value);
-  return text;
-}
-
 // One wait's token; a move is told from (from_x, from_y), the pointer's
 // last place, when that is shorter than its place.
 std::string EncodeWait(const WaitAnswer& wait, int from_x, int from_y) {
@@ -96,6 +90,12 @@ std::string EncodeWait(const WaitAnswer& wait, int from_x, int from_y) {
 }
 
 }  // namespace
+
+std::string DigestText(uint32_t digest) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", digest);
+  return text;
+}
 
 char WaitLetter(pc::WaitKind kind) {
   switch (kind) {
@@ -164,8 +164,8 @@ void Writer::Add(const Entry& entry) {
     const Mark& mark = std::get<Mark>(entry);
     CloseRun();
     BreakLine();
-    emit_("=" + mark.stage + " " + mark.score + " " + Hex8(mark.state) + " " + Hex8(mark.screen) +
-          "\n");
+    emit_("=" + mark.stage + " " + mark.score + " " + DigestText(mark.state) + " " +
+          DigestText(mark.screen) + "\n");
   }
 }
 

@@ -68,6 +68,9 @@ struct Mark {
 
 using Entry = std::variant<TimerAnswer, WaitAnswer, Mark>;
 
+// A mark's digest as written: 8 hex digits.
+std::string DigestText(uint32_t digest);
+
 // How the session ended, the last line of a whole recording.
 enum class Ending { kQuit, kClose, kFatal };
 std::string_view EndingName(Ending ending);

@@ -8,12 +8,6 @@ namespace recording {
 
 namespace {
 
-std::string Hex8(uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", value);
-  return text;
-}
-
 std::string Describe(const Entry& entry) {
   if (std::holds_alternative<TimerAnswer>(entry)) return "a timer reading";
   if (const auto* wait = std::get_if<WaitAnswer>(&entry)) {
@@ -147,13 +141,13 @@ void SessionPlayer::CheckMark(const Mark& mark) {
   }
   if (recorded->state != mark.state) {
     return Part(line, stage_,
-                "the recording has state " + Hex8(recorded->state) + ", the game " +
-                    Hex8(mark.state) + " (the board or another part of the run differs)");
+                "the recording has state " + DigestText(recorded->state) + ", the game " +
+                    DigestText(mark.state) + " (the board or another part of the run differs)");
   }
   if (compare_screens_ && recorded->screen != mark.screen) {
     return Part(line, stage_,
-                "the recording has screen " + Hex8(recorded->screen) + ", the game " +
-                    Hex8(mark.screen) + " (the picture differs)");
+                "the recording has screen " + DigestText(recorded->screen) + ", the game " +
+                    DigestText(mark.screen) + " (the picture differs)");
   }
 }
 
