@@ -248,15 +248,21 @@ async def check_watched(page, url, native):
     await drop(page, name)
     await page.until('the replay', lambda: page.js("document.title == 'Rolo Plumo (replay)' && !!kwadWeb.canvas"), 60)
     # The viewer's pointer, buttons and keys all through the replay: none may reach the game.
-    cells = [(c, r) for r in range(10) for c in range(16)]
+    # The end page may come between a look and the next input, so the inputs are ones it
+    # ignores: clicks on the board's lower rows, below its buttons, and keys that press
+    # none, a character and an arrow (Enter would press "Play again", which has the
+    # focus, and start a game).
+    await page.js('window.kwadWatching = true')
+    cells = [(c, r) for r in range(6, 10) for c in range(16)]
     moves = 0
     while not await page.js(ENDED):
         column, row = cells[moves * 37 % len(cells)]
         x, y = cell_origin(column, row)
         await page.click_screen(x + 10, y + 9)
-        await page.press('a' if moves % 2 else 'Enter')
+        await page.press('a' if moves % 2 else 'Down')
         moves += 1
         assert moves < 3000, 'the replay did not end'
+    assert await page.js('window.kwadWatching === true'), 'the page was loaded again during the replay'
     assert await page.js("document.getElementById('save').hidden"), '"Save this game" offered after a replay'
     what = f'the replay watched with {moves} clicks and keys of the viewer'
     x, y = await same_end(page, state, png, what)
