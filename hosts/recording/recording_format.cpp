@@ -14,9 +14,10 @@ constexpr size_t kLineTarget = 72;
 // and counted: "t1193 b 2*40" is 41 turns of the two.
 constexpr size_t kLongestBlock = 4;
 constexpr uint32_t kMostTurns = 1'000'000'000;
-// What a recording may expand to: far more than a day's play, far less
-// than would fill the memory.
-constexpr size_t kMostEntries = 2'000'000;
+// What a recording may expand to, each entry some 80 bytes in memory: a
+// 10-minute game is about 15 000, so a million is some eleven hours of
+// play, and 80 MB that even a phone's page can hold.
+constexpr size_t kMostEntries = 1'000'000;
 // And the answers it may give, a count of waits counted as that many: over
 // two weeks of frames, a replay of under a minute. Counts and repeats of
 // them could otherwise ask for more than any replay could ever give.

@@ -92,6 +92,8 @@ TEST(RecordingReader, RefusesWhatIsWrongNamingTheLine) {
       {"a repeat with letters", WithBody("t1 *2x\n"), 5, "a repeat is *N or K*N"},
       {"counts of waits no session could give", WithBody("t0 p\nr1000000000 *99\n"), 6,
        "more than 100000000 answers"},
+      {"more entries than a session holds, from a few bytes", WithBody("t1 *1000000\n"), 5,
+       "holds more than 1000000 answers"},
       {"text after the end line", WithBody("t0 p\nend close\nr\n"), 7,
        "there is more after the end line"},
       {"a second end line", WithBody("end quit\nend quit\n"), 6, "more after the end line"},
