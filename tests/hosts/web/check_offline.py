@@ -50,11 +50,16 @@ ICONS = """(async (manifest_icons, faces) => {
   }));
 })"""
 
-# The names of the caches and what each holds, relative to the page.
+# The names of the caches that hold anything and what each holds, relative to
+# the page. Opening a cache makes it when it is gone, so a look that lists a
+# cache the worker then deletes makes an empty one of that name: an empty
+# cache is left out (the worker's own fill at once, cache.addAll being whole
+# or nothing), and left alone, since the worker may be about to fill it.
 CACHES = """(async () => {
   const held = {};
   for (const name of await caches.keys()) {
     const keys = await (await caches.open(name)).keys();
+    if (!keys.length) continue;
     held[name] = keys.map((r) => r.url.substring(new URL('.', location).href.length)).sort();
   }
   return held;
