@@ -15,7 +15,6 @@
 #include "app/data_directory.h"
 #include "app/no_display_message.h"
 #include "app/quiet_stderr.h"
-#include "app/session/data_identity.h"
 #include "app/session/recorded_program.h"
 #include "app/session/recording_file.h"
 #include "app/window_icon.h"
@@ -88,29 +87,6 @@ std::filesystem::path FromHere(const std::filesystem::path& path) {
   return error ? path : absolute;
 }
 
-// The recording checked in virtual time before a window opens: 0 when it
-// replays to its end, else the status to exit with (the line said).
-int CheckBeforeWatching(const app::CommandLine& command, const recording::Recording& recording,
-                        bool same_data) {
-  const std::string name = command.replay->string();
-  if (!same_data && !command.other_data) {
-    hosts::WriteDiagnostic("kwad: " + name + ": it was made on another data set (" +
-                           recording.header.data + ", here " +
-                           session::DataIdentity(pc::Files(".")) +
-                           "); --other-data plays it all the same\n");
-    return 3;
-  }
-  session::ReplayOptions options;
-  options.compare_screens = same_data;
-  const session::Replay check = session::ReplayRecording(recording, options);
-  if (const auto& parting = check.player->parting()) {
-    hosts::WriteDiagnostic("kwad: " + name + ": the replay parts from the recording at " +
-                           parting->Describe() + "\n");
-    return 3;
-  }
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,12 +127,19 @@ int main(int argc, char** argv) {
   }
   InstallCloseSignals();
   if (!EnterDataDirectory()) return 1;
-  const bool same_data =
-      !recording || recording->header.data == session::DataIdentity(pc::Files("."));
+  // A recording is replayed unseen first: what would go wrong is told before
+  // any window opens.
+  bool same_data = true;
   if (recording) {
-    if (const int status = CheckBeforeWatching(command, *recording, same_data); status != 0) {
-      return status;
+    const session::ReplayCheck check =
+        session::CheckReplay(*recording, command.replay->string(), {}, command.other_data);
+    if (!check.problem.empty()) {
+      hosts::WriteDiagnostic("kwad: " + check.problem +
+                             (check.other_data ? "; --other-data plays it all the same" : "") +
+                             "\n");
+      return 3;
     }
+    same_data = check.same_data;
   }
   hosts::sdl::StartError start_error;
   std::unique_ptr<hosts::sdl::SdlHost> host;
@@ -186,8 +169,7 @@ int main(int argc, char** argv) {
     options.viewer = host.get();
     const session::Replay replay = session::ReplayRecording(*recording, options);
     if (const auto& parting = replay.player->parting()) {
-      hosts::WriteDiagnostic("kwad: " + command.replay->string() +
-                             ": the replay parts from the recording at " + parting->Describe() +
+      hosts::WriteDiagnostic("kwad: " + session::PartingLine(command.replay->string(), *parting) +
                              "\n");
       return 3;
     }

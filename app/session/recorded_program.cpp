@@ -1,5 +1,8 @@
 #include "app/session/recorded_program.h"
 
+#include <functional>
+#include <variant>
+
 #include "app/session/data_identity.h"
 #include "game/program.h"
 #include "game/stage_mark.h"
@@ -12,26 +15,16 @@ recording::Mark ToMark(const game::StageMark& mark) {
   return {mark.stage, mark.score, mark.state, mark.screen};
 }
 
-class MarkRecorder : public game::StageObserver {
+// Each stage's mark, as the run enters it, to the recorder or the player.
+class StageMarks : public game::StageObserver {
  public:
-  explicit MarkRecorder(recording::SessionRecorder& recorder) : recorder_(recorder) {}
+  explicit StageMarks(std::function<void(const recording::Mark&)> take) : take_(std::move(take)) {}
   void Entering(const game::Run& run, game::Stage stage) override {
-    recorder_.AddMark(ToMark(game::MarkOf(run, stage)));
+    take_(ToMark(game::MarkOf(run, stage)));
   }
 
  private:
-  recording::SessionRecorder& recorder_;
-};
-
-class MarkChecker : public game::StageObserver {
- public:
-  explicit MarkChecker(recording::SessionPlayer& player) : player_(player) {}
-  void Entering(const game::Run& run, game::Stage stage) override {
-    player_.CheckMark(ToMark(game::MarkOf(run, stage)));
-  }
-
- private:
-  recording::SessionPlayer& player_;
+  std::function<void(const recording::Mark&)> take_;
 };
 
 recording::Ending EndingOf(int status, const pc::Pc& pc) {
@@ -50,7 +43,7 @@ recording::Header HeaderFor(std::string_view host, const pc::Files& files) {
 }
 
 int RunRecorded(game::Run& run, recording::SessionRecorder& recorder) {
-  MarkRecorder marks(recorder);
+  StageMarks marks([&recorder](const recording::Mark& mark) { recorder.AddMark(mark); });
   const int status = game::RunProgram(run, &marks);
   recorder.End(EndingOf(status, run.pc));
   return status;
@@ -66,10 +59,46 @@ Replay ReplayRecording(const recording::Recording& recording, const ReplayOption
   replay.pc = std::make_unique<pc::Pc>(player, options.directory);
   player.Attach(*replay.pc);
   replay.run = std::make_unique<game::Run>(*replay.pc);
-  MarkChecker marks(player);
+  StageMarks marks([&player](const recording::Mark& mark) { player.CheckMark(mark); });
   replay.status = game::RunProgram(*replay.run, &marks);
   player.Finish(EndingOf(replay.status, *replay.pc));
   return replay;
+}
+
+std::optional<recording::Recording> ParseRecording(std::string_view name, std::string_view text,
+                                                   std::string& problem) {
+  auto parsed = recording::Parse(text);
+  if (const auto* failure = std::get_if<recording::ParseError>(&parsed)) {
+    problem = std::string(name) +
+              (failure->line > 0 ? ":" + std::to_string(failure->line) : std::string()) + ": " +
+              failure->message;
+    return std::nullopt;
+  }
+  return std::get<recording::Recording>(std::move(parsed));
+}
+
+std::string PartingLine(std::string_view name, const recording::Parting& parting) {
+  return std::string(name) + ": the replay parts from the recording at " + parting.Describe();
+}
+
+ReplayCheck CheckReplay(const recording::Recording& recording, std::string_view name,
+                        ReplayOptions options, bool other_data) {
+  ReplayCheck check;
+  const std::string here = DataIdentity(pc::Files(options.directory));
+  check.same_data = recording.header.data == here;
+  if (!check.same_data && !other_data) {
+    check.other_data = true;
+    check.problem = std::string(name) + ": it was made on another data set (" +
+                    recording.header.data + ", here " + here + ")";
+    return check;
+  }
+  options.viewer = nullptr;
+  options.compare_screens = check.same_data;
+  check.replay = ReplayRecording(recording, options);
+  if (const auto& parting = check.replay.player->parting()) {
+    check.problem = PartingLine(name, *parting);
+  }
+  return check;
 }
 
 }  // namespace session

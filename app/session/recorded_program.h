@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/run.h"
@@ -41,5 +43,29 @@ struct Replay {
 };
 
 Replay ReplayRecording(const recording::Recording& recording, const ReplayOptions& options);
+
+// The recording in `text`, from the file or page named `name`, or nullopt
+// with one line in `problem`: "NAME:LINE: what is wrong".
+std::optional<recording::Recording> ParseRecording(std::string_view name, std::string_view text,
+                                                   std::string& problem);
+
+// "NAME: the replay parts from the recording at line N, stage S: ..."
+std::string PartingLine(std::string_view name, const recording::Parting& parting);
+
+// A recording replayed unseen, as fast as it goes, on the data in
+// options.directory, before a program shows it or reports on it.
+struct ReplayCheck {
+  Replay replay;            // as it ended; no run when the data set stopped it
+  bool same_data = true;    // made on this data set
+  bool other_data = false;  // stopped: made on another data set
+  // The line for a stop or a parting, naming the recording; empty when it
+  // replays to its end.
+  std::string problem;
+};
+
+// One made on another data set is stopped, unless `other_data` lets it go
+// on, its screens then not compared. options.viewer is not used.
+ReplayCheck CheckReplay(const recording::Recording& recording, std::string_view name,
+                        ReplayOptions options, bool other_data);
 
 }  // namespace session

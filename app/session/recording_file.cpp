@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/session/recorded_program.h"
 #include "hosts/common/diagnostics.h"
 #include "tools/safe_files/file_error.h"
 #include "tools/safe_files/input_file.h"
@@ -28,9 +29,8 @@ std::optional<recording::Recording> ReadRecordingFile(const std::filesystem::pat
     problem = name + ": cannot read the recording: " + std::strerror(errno);
     return std::nullopt;
   }
-  if (static_cast<uint64_t>(info.st_size) > recording::kMaxRecordingBytes) {
-    problem = name + ": it is " + std::to_string(info.st_size) + " bytes; a recording is at most " +
-              std::to_string(recording::kMaxRecordingBytes >> 20) + " MiB";
+  if (auto too_big = recording::SizeProblem(static_cast<uint64_t>(info.st_size))) {
+    problem = name + ": " + *too_big;
     return std::nullopt;
   }
   std::string text;
@@ -46,13 +46,7 @@ std::optional<recording::Recording> ReadRecordingFile(const std::filesystem::pat
     problem = name + ": cannot read the recording: " + std::strerror(errno);
     return std::nullopt;
   }
-  auto parsed = recording::Parse(text);
-  if (auto* failure = std::get_if<recording::ParseError>(&parsed)) {
-    problem = name + (failure->line > 0 ? ":" + std::to_string(failure->line) : std::string()) +
-              ": " + failure->message;
-    return std::nullopt;
-  }
-  return std::get<recording::Recording>(std::move(parsed));
+  return ParseRecording(name, text, problem);
 }
 
 std::unique_ptr<RecordingFile> RecordingFile::Create(const std::filesystem::path& path,

@@ -312,10 +312,7 @@ class Parser {
 
   std::variant<Recording, ParseError> Run() {
     if (text_.empty()) return Fail(0, "the file is empty");
-    if (text_.size() > kMaxRecordingBytes) {
-      return Fail(0, "it is " + std::to_string(text_.size()) + " bytes; a recording is at most " +
-                         std::to_string(kMaxRecordingBytes >> 20) + " MiB");
-    }
+    if (auto too_big = SizeProblem(text_.size())) return Fail(0, std::move(*too_big));
     std::string_view line;
     for (uint32_t number = 1; NextLine(line); ++number) {
       line_ = number;
@@ -737,6 +734,12 @@ class Parser {
 };
 
 }  // namespace
+
+std::optional<std::string> SizeProblem(uint64_t bytes) {
+  if (bytes <= kMaxRecordingBytes) return std::nullopt;
+  return "it is " + std::to_string(bytes) + " bytes; a recording is at most " +
+         std::to_string(kMaxRecordingBytes >> 20) + " MiB";
+}
 
 std::variant<Recording, ParseError> Parse(std::string_view text) {
   return Parser(text).Run();

@@ -22,6 +22,9 @@ inline constexpr std::string_view kMagic = "kwad-recording";
 // A recording longer than this is refused unread: 4 KiB a minute of play
 // makes it days of play.
 inline constexpr uint64_t kMaxRecordingBytes = uint64_t{32} << 20;
+// What is wrong with a recording of this many bytes for its size alone, or
+// nothing: one too big is refused unread.
+std::optional<std::string> SizeProblem(uint64_t bytes);
 
 struct Header {
   int format = kFormatVersion;

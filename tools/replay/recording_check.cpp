@@ -4,7 +4,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/session/data_identity.h"
 #include "app/session/recorded_program.h"
 #include "app/session/recording_file.h"
 #include "hosts/headless/png_encoder.h"
@@ -27,23 +26,16 @@ int CheckRecording(const RecordingCheck& check, std::ostream& out, std::ostream&
     err << problem << "\n";
     return 2;
   }
-  const pc::Files files(".");
-  const std::string data = session::DataIdentity(files);
-  if (data != recording->header.data) {
-    if (!check.other_data) {
-      err << check.file << ": it was made on another data set (" << recording->header.data
-          << ", here " << data << "); --other-data replays it all the same\n";
-      return 3;
-    }
-  }
   session::ReplayOptions options;
-  options.compare_screens = data == recording->header.data;
   options.console = [&err](std::string_view text) { err << text; };
-  session::Replay replay = session::ReplayRecording(*recording, options);
-  if (const auto& parting = replay.player->parting()) {
-    err << check.file << ": the replay parts from the recording at " << parting->Describe() << "\n";
+  session::ReplayCheck checked =
+      session::CheckReplay(*recording, check.file, options, check.other_data);
+  if (!checked.problem.empty()) {
+    err << checked.problem << (checked.other_data ? "; --other-data replays it all the same" : "")
+        << "\n";
     return 3;
   }
+  const session::Replay& replay = checked.replay;
   if (replay.player->cut_short()) {
     err << check.file << ":" << recording->end_line
         << ": the recording stops without its end line (its session was cut off); replayed up "
