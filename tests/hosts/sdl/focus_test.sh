@@ -14,6 +14,25 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
   [ "$SECONDS" -lt "$deadline" ] || fail "openbox did not start"
   sleep 0.1
 done
+# Openbox announces itself before it has loaded its theme (slow the first
+# time, while fontconfig builds its cache), and a window mapped meanwhile
+# stays unmapped: its map request waits in openbox's queue until something
+# else reaches openbox. So a window of ours is mapped first, while the root
+# is poked for openbox to read on, until openbox shows it: from then on it
+# takes each map as it comes.
+xmessage -name kwad-wm-probe -geometry +0+0 "probe" 2>/dev/null &
+probe=$!
+until [ -n "$(xdotool search --onlyvisible --classname '^kwad-wm-probe$' 2>/dev/null)" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "openbox did not show a window"
+  xprop -root -f KWAD_TEST_POKE 32c -set KWAD_TEST_POKE "$SECONDS"
+  sleep 0.1
+done
+kill "$probe"
+wait "$probe" 2>/dev/null || true
+until [ -z "$(xdotool search --onlyvisible --classname '^kwad-wm-probe$' 2>/dev/null)" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the probe window did not go"
+  sleep 0.1
+done
 
 start_kwad "$(make_data)"
 wait_window
