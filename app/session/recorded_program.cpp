@@ -69,9 +69,9 @@ std::optional<recording::Recording> ParseRecording(std::string_view name, std::s
                                                    std::string& problem) {
   auto parsed = recording::Parse(text);
   if (const auto* failure = std::get_if<recording::ParseError>(&parsed)) {
-    problem = std::string(name) +
-              (failure->line > 0 ? ":" + std::to_string(failure->line) : std::string()) + ": " +
-              failure->message;
+    problem = std::string(name);
+    if (failure->line > 0) problem.append(":").append(std::to_string(failure->line));
+    problem.append(": ").append(failure->message);
     return std::nullopt;
   }
   return std::get<recording::Recording>(std::move(parsed));

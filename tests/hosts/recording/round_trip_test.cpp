@@ -61,14 +61,14 @@ std::vector<Entry> Session(uint32_t seed) {
       case 0:  // a busy wait: a reading, a poll
         for (int i = 0; i < turns; ++i) {
           count += pick(3) == 0 ? 0 : 1193;
-          entries.push_back(TimerAnswer{count});
+          entries.emplace_back(std::in_place_type<TimerAnswer>, count);
           entries.push_back(Waited(pc::WaitKind::kBusyPoll));
         }
         break;
       case 1:  // readings alone
         for (int i = 0; i < turns; ++i) {
           count += static_cast<uint64_t>(pick(2));
-          entries.push_back(TimerAnswer{count});
+          entries.emplace_back(std::in_place_type<TimerAnswer>, count);
         }
         break;
       case 2:  // the pointer moving, small steps and large
@@ -103,7 +103,7 @@ std::vector<Entry> Session(uint32_t seed) {
       case 4:  // a pause's ticks
         for (int i = 0; i < turns; ++i) {
           count += 65536;
-          entries.push_back(TimerAnswer{count});
+          entries.emplace_back(std::in_place_type<TimerAnswer>, count);
           entries.push_back(Waited(pc::WaitKind::kPauseTick));
         }
         break;
