@@ -59,6 +59,9 @@ DescriptorWake SleepOnDescriptors(int input_fd, int close_fd, uint64_t until_ns,
 
 void EventPump::Wake(uint64_t now_ns) {
   wake_ns_ = now_ns;
+  if (readable_ && own_event_type_ >= 0 && x11_ && !x11_->OthersAfterDropping(own_event_type_)) {
+    readable_ = false;
+  }
   const bool xlib_holds = xlib_may_hold_ && x11_ && x11_->Queued();
   const bool pump =
       PumpDue({x11_.has_value(), readable_, events_may_wait_ || xlib_holds, now_ns, follow_up_ns_});

@@ -68,6 +68,11 @@ class EventPump {
   // costs no read of the connection.
   void NoteXlibCall() { xlib_may_hold_ = true; }
 
+  // Events of this type are the host's own (the server saying it is done
+  // with a frame): when nothing else came, SDL is not pumped for them.
+  // Below 0: none.
+  void set_own_event_type(int type) { own_event_type_ = type; }
+
   // Readies the events of a wake at `now_ns`, pumping SDL when it is due
   // (the look at the connection after the last sleep is used up); Next
   // then hands them out.
@@ -93,8 +98,9 @@ class EventPump {
   bool events_may_wait_ = false;
   bool xlib_may_hold_ = false;
   bool queue_may_hold_ = false;  // this wake may find events in SDL's queue
-  uint64_t wake_ns_ = 0;         // the last wake
-  uint64_t follow_up_ns_ = 0;    // the first wake pumps
+  int own_event_type_ = -1;
+  uint64_t wake_ns_ = 0;       // the last wake
+  uint64_t follow_up_ns_ = 0;  // the first wake pumps
 };
 
 }  // namespace hosts::sdl

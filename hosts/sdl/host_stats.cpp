@@ -22,14 +22,14 @@ HostStats::~HostStats() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void HostStats::Open(uint64_t start_ns, bool accelerated, std::string_view video_driver) {
+void HostStats::Open(uint64_t start_ns, std::string_view renderer, std::string_view video_driver) {
   const char* path = std::getenv("KWAD_SDL_STATS");
   if (path == nullptr || *path == '\0') return;
   file_ = std::fopen(path, "w");
   start_ns_ = start_ns;
   if (file_ == nullptr) return;
-  std::fprintf(file_, "renderer %s audio on-demand video %s\n",
-               accelerated ? "framebuffer-texture" : "surface", std::string(video_driver).c_str());
+  std::fprintf(file_, "renderer %s audio on-demand video %s\n", std::string(renderer).c_str(),
+               std::string(video_driver).c_str());
 }
 
 void HostStats::CountWait(WaitTally tally) {

@@ -21,8 +21,9 @@ class HostStats {
   ~HostStats();
 
   // Opens the file KWAD_SDL_STATS names, if any, and writes how the host
-  // shows the screen. `start_ns` is the start on the host's clock.
-  void Open(uint64_t start_ns, bool accelerated, std::string_view video_driver);
+  // shows the screen (`renderer`, a word). `start_ns` is the start on the
+  // host's clock.
+  void Open(uint64_t start_ns, std::string_view renderer, std::string_view video_driver);
 
   void CountWait(WaitTally tally);
   // A frame that updated the window; the first is written with its time of day.

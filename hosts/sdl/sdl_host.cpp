@@ -23,6 +23,7 @@
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/start_environment.h"
 #include "hosts/sdl/x11_link.h"
+#include "hosts/sdl/x11_shm_picture.h"
 #include "pc/hardware.h"
 #include "pc/pc.h"
 
@@ -72,6 +73,7 @@ bool TakesOurPixels(const SDL_Surface* surface) {
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
   std::optional<X11Link> x11;
+  std::unique_ptr<X11ShmPicture> picture;  // on X11, what is drawn into
   Presenter presenter;
   SDL_Surface* shadow = nullptr;  // for a window surface of other pixels
   std::vector<SDL_Rect> rects;    // what a frame updates, kept for the next
@@ -134,7 +136,11 @@ bool SdlHost::Impl::OpenWindow(std::string& why) {
     why = std::string("no window opens on it (") + SDL_GetError() + ")";
     return false;
   }
-  if (SDL_GetWindowSurface(window) == nullptr) {
+  // On X11 into shared memory of the host's own where it can; else into
+  // SDL's window surface.
+  if (!accelerated) picture = X11ShmPicture::For(window);
+  if (picture != nullptr) pump.set_own_event_type(picture->completion_type());
+  if (picture == nullptr && SDL_GetWindowSurface(window) == nullptr) {
     const std::string sdl_error = SDL_GetError();
     std::optional<X11Link> link = X11Link::Of(window);
     why = "SDL cannot draw into its windows" +
@@ -151,6 +157,8 @@ bool SdlHost::Impl::OpenWindow(std::string& why) {
 }
 
 void SdlHost::Impl::CloseWindow() {
+  picture.reset();
+  pump.set_own_event_type(-1);
   if (shadow != nullptr) SDL_FreeSurface(shadow);
   if (window != nullptr) SDL_DestroyWindow(window);
   shadow = nullptr;
@@ -162,6 +170,22 @@ void SdlHost::Impl::CloseWindow() {
 // screen for a fullscreen that no window manager granted.
 void SdlHost::Impl::UpdateLayout() {
   layout_stale = false;
+  if (picture != nullptr) {
+    std::optional<Size> real = x11 ? x11->RealSize() : std::nullopt;
+    if (!real) return;
+    // A new size needs new memory; where it cannot be had, SDL's surface.
+    if (!(picture->size() == *real)) {
+      picture.reset();
+      picture = X11ShmPicture::For(window);
+    }
+    pump.set_own_event_type(picture != nullptr ? picture->completion_type() : -1);
+    if (picture != nullptr) {
+      layout = window_units = picture->size();
+      presenter.Invalidate();
+      pump.NoteOwnCall();
+      return;
+    }
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
   int w = 0, h = 0;
@@ -252,6 +276,14 @@ void SdlHost::Impl::Present(pc::Pc& pc) {
   const PointerView pointer{pc.mouse.pointer_shown(), pc.mouse.screen_x(), pc.mouse.y()};
   if (!layout_stale && !presenter.WouldDraw(pc.screen.changed(), pointer)) return;
   if (layout_stale) UpdateLayout();
+  if (picture != nullptr) {
+    const std::vector<Rect>& updated = presenter.Present(
+        pc.screen.pixels(), pc.screen.TakeChanges(), pointer, console, picture->Pixels());
+    if (updated.empty()) return;
+    picture->Put(updated);
+    stats.CountPresent();
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
   SDL_Surface* target = surface;
@@ -326,8 +358,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     std::string ignored;  // the reason the screen first gave says more
+    impl->accelerated = true;
     opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && impl->OpenWindow(ignored);
-    impl->accelerated = opened;
   }
   if (!opened) {
     error = {StartError::Kind::kUnusableScreen, "the display's screen cannot be used: " + why};
@@ -337,7 +369,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(StartError& error) {
   impl->clock =
       HostClock({.perf_start = start, .perf_hz = kNsPerSecond, .start_counts = StartCounts()});
   impl->next_present_ns = start;
-  impl->stats.Open(start, impl->accelerated, driver);
+  impl->stats.Open(start,
+                   impl->picture != nullptr ? "shared-memory"
+                   : impl->accelerated      ? "framebuffer-texture"
+                                            : "surface",
+                   driver);
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
 }
 

@@ -37,6 +37,23 @@ bool X11Link::Queued() const {
 #endif
 }
 
+bool X11Link::OthersAfterDropping(int event_type) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = static_cast<Display*>(display_);
+  // With the queue not empty, peeking and taking read nothing more.
+  XEvent event;
+  for (int queued = XEventsQueued(display, QueuedAfterReading); queued > 0; --queued) {
+    XPeekEvent(display, &event);
+    if (event.type != event_type) return true;
+    XNextEvent(display, &event);
+  }
+  return false;
+#else
+  (void)event_type;
+  return true;
+#endif
+}
+
 std::optional<Size> X11Link::RealSize() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
   XWindowAttributes attributes{};

@@ -24,6 +24,9 @@ class X11Link {
   // Whether Xlib holds events it has read already, which leave nothing to
   // read on the connection. Asks nothing of the server.
   bool Queued() const;
+  // Reads what the connection has, drops the events of `event_type` at the
+  // head of Xlib's queue, and says whether others are left.
+  bool OthersAfterDropping(int event_type) const;
   // The connection, to sleep on.
   int fd() const { return fd_; }
 

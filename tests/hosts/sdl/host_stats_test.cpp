@@ -24,7 +24,7 @@ TEST(HostStats, TheFileTheBenchmarkReads) {
   setenv("KWAD_SDL_STATS", path.c_str(), 1);
   {
     HostStats stats;
-    stats.Open(kStart_ns, false, "x11");
+    stats.Open(kStart_ns, "surface", "x11");
     stats.CountWait(WaitTally::kRetrace);
     stats.CountPresent();
     stats.CountWait(WaitTally::kPoll);

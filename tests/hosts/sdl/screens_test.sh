@@ -1,9 +1,13 @@
 #!/bin/bash
-# Screens of other depths. A 30-bit screen's pixels are none SDL can take
-# as shared memory: the program draws through SDL's OpenGL framebuffer
-# instead, the logo as on a 24-bit screen (within one level, the rounding
-# through ten bits a colour), and the key, the board and QUIT work there. An
-# 8-bit screen it cannot use at all: one line saying so, status 1.
+# How the screen is shown on X servers of each kind. On a 24-bit screen
+# into shared memory of the program's own; without MIT-SHM into SDL's
+# window surface, the same logo; on a 16-bit screen through a converting
+# copy into that surface, the logo within the rounding to 5 or 6 bits a
+# colour. A 30-bit screen's pixels are none SDL can take as shared memory:
+# the program draws through SDL's OpenGL framebuffer instead, the logo as
+# on a 24-bit screen (within one level, the rounding through ten bits a
+# colour), and the key, the board and QUIT work there. An 8-bit screen it
+# cannot use at all: one line saying so, status 1.
 source "$(dirname "$0")/window_lib.sh"
 
 stop_xvfb() {
@@ -21,7 +25,28 @@ wait_logo logo24
 kill -TERM "$KWAD_PID"
 wait_exit 10
 stop_xvfb
-[ "$(renderer 24)" = surface ] || fail "a 24-bit screen drawn by $(renderer 24), not straight into the surface"
+[ "$(renderer 24)" = shared-memory ] ||
+  fail "a 24-bit screen drawn by $(renderer 24), not into shared memory of its own"
+
+# The logo on a screen NAME of Xvfb's ARGS, drawn by RENDERER, as on the
+# 24-bit screen within TOLERANCE levels a colour.
+#   logo_by NAME RENDERER TOLERANCE ARG...
+logo_by() {
+  local name=$1 want=$2 tolerance=$3
+  shift 3
+  start_xvfb "$@"
+  start_kwad "$(make_data)" KWAD_SDL_STATS="$WORK/stats-$name"
+  wait_window
+  wait_logo "logo-$name"
+  kill -TERM "$KWAD_PID"
+  wait_exit 10
+  stop_xvfb
+  [ "$(renderer "$name")" = "$want" ] || fail "the $name screen drawn by $(renderer "$name"), not $want"
+  "$PROBE" same "$WORK/logo24.ppm" "$WORK/logo-$name.ppm" 0 0 319 199 "$tolerance" ||
+    fail "the logo on the $name screen differs from the 24-bit one"
+}
+logo_by no-shm surface 0 24 1280x1024 -extension MIT-SHM
+logo_by 16-bit surface 8 16
 
 start_xvfb 30
 start_kwad "$(make_data)" KWAD_SDL_STATS="$WORK/stats-30"

@@ -35,10 +35,14 @@ fail() {
 }
 
 # Xvfb picks a free display itself and writes its number once it is ready.
-#   start_xvfb [DEPTH [SIZE]]   bits a pixel (24) and size (1280x1024) of its screen
+#   start_xvfb [DEPTH [SIZE [ARG ...]]]   bits a pixel (24) and size
+#                                         (1280x1024) of its screen, more
+#                                         arguments for Xvfb
 start_xvfb() {
+  local depth=${1:-24} size=${2:-1280x1024}
+  shift $(($# < 2 ? $# : 2))
   : > "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x${1:-24}" -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -nolisten tcp -noreset "$@" \
     3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
