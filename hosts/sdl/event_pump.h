@@ -64,8 +64,8 @@ class EventPump {
   // way) or made SDL queue events: pump at the next wake.
   void NoteOwnCall() { events_may_wait_ = true; }
   // A call of ours had only Xlib talk to the server (a frame shown, which
-  // ends in XSync): the next wake pumps if Xlib's queue holds events, which
-  // costs no read of the connection.
+  // ends in XSync or may wait in one): the next wake pumps if Xlib's queue
+  // holds events, which costs no read of the connection.
   void NoteXlibCall() { xlib_may_hold_ = true; }
 
   // Events of this type are the host's own (the server saying it is done

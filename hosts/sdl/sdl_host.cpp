@@ -279,6 +279,9 @@ void SdlHost::Impl::Present(pc::Pc& pc) {
   if (picture != nullptr) {
     const std::vector<Rect>& updated = presenter.Present(
         pc.screen.pixels(), pc.screen.TakeChanges(), pointer, console, picture->Pixels());
+    // Where the memory had to wait for the server, Xlib may have read
+    // events on the way.
+    pump.NoteXlibCall();
     if (updated.empty()) return;
     picture->Put(updated);
     stats.CountPresent();
