@@ -222,8 +222,10 @@ measure_motion() {
   drive_pointer "${points[@]}"
   span_end "motion-$who" "$pid"
   alive "$pid" || return 1
-  read -r seconds _ cpu _ _ <<<"$(span_figures "motion-$who")"
+  local switches
+  read -r seconds _ cpu switches _ <<<"$(span_figures "motion-$who")"
   fig[$who/motion_cpu]=$cpu
+  fig[$who/motion_switches]=$switches
   fig[$who/motion_rate]=$(calc "$count / $seconds")
 }
 
@@ -549,6 +551,7 @@ measure_peer() {
 kwad_rows=(
   "CPU, pointer moving (% of a core)|motion_cpu|%.2f|<= 1"
   "  pointer moves a second|motion_rate|%.1f|"
+  "  wake-ups (context switches) a second|motion_switches|%.1f|"
   "  mouse polls a second, pointer moving|motion_poll_rate|%.3f|<= 70.2"
   "pointer move to arrow drawn, median (ms)|latency_median|%.2f|<= 15"
   "  99th percentile (ms)|latency_p99|%.2f|<= 15"
@@ -574,6 +577,7 @@ kwad_rows=(
 peer_rows=(
   "CPU, pointer moving (% of a core)|motion_cpu|%.2f"
   "  pointer moves a second|motion_rate|%.1f"
+  "  wake-ups (context switches) a second|motion_switches|%.1f"
   "at rest at the board: wake-ups a second|idle_switches|%.2f"
   "  run time (ms a second)|idle_ms|%.4f"
   "  bare 70 Hz loop: run time, same seconds|bare_ms|%.3f"
