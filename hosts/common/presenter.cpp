@@ -16,6 +16,27 @@ void CopyArea(const pc::Screen::Pixels& from, pc::Screen::Pixels& to, const Scre
   }
 }
 
+int Area(const ScreenRect& r) {
+  return r.empty() ? 0 : r.w * r.h;
+}
+
+// The pointer's old and new places: one rectangle over both where that is no
+// bigger than the two (a move of a few pixels, as most are), else each.
+void AddPointerPlaces(const ScreenRect& was, const ScreenRect& now,
+                      std::vector<ScreenRect>& areas) {
+  if (!was.empty() && !now.empty()) {
+    const int left = std::min(was.x, now.x), top = std::min(was.y, now.y);
+    const ScreenRect both{left, top, std::max(was.x + was.w, now.x + now.w) - left,
+                          std::max(was.y + was.h, now.y + now.h) - top};
+    if (Area(both) <= Area(was) + Area(now)) {
+      areas.push_back(both);
+      return;
+    }
+  }
+  areas.push_back(was);
+  areas.push_back(now);
+}
+
 }  // namespace
 
 std::array<uint32_t, 256> PaletteColours() {
@@ -81,10 +102,9 @@ const std::vector<Rect>& Presenter::Present(const pc::Screen::Pixels& screen,
   if (!changes.any && !moved) return updated_;
 
   areas_ = ChangedBands(changes);
-  if (moved) areas_.push_back(PointerArea(pointer_));
   // The pointer is drawn again wherever it is, so its pixels are taken
   // fresh from the screen before it goes on.
-  areas_.push_back(PointerArea(pointer));
+  AddPointerPlaces(moved ? PointerArea(pointer_) : ScreenRect{}, PointerArea(pointer), areas_);
   for (const ScreenRect& area : areas_) {
     if (!area.empty()) CopyArea(screen, shown_, area);
   }

@@ -107,7 +107,8 @@ TEST(Presenter, UpdatesOnlyWhatChangedAndStaysRight) {
   const std::array<uint8_t, 4 + 4> block{16, 0, 1, 0, 1, 2, 3, 4};  // 2 x 1
   Step steps[] = {
       {"nothing", [] {}, 0},
-      {"the pointer moves", [&] { pointer.x_px += 7, pointer.y_px += 3; }, 2},
+      {"the pointer moves a little", [&] { pointer.x_px += 7, pointer.y_px += 3; }, 1},
+      {"the pointer moves far", [&] { pointer.x_px += 30, pointer.y_px -= 20; }, 2},
       {"it moves partly off the right edge",
        [&] {
          pointer = {true, 312, 195};
@@ -140,14 +141,21 @@ TEST(Presenter, UpdatesOnlyWhatChangedAndStaysRight) {
   }
 }
 
-TEST(Presenter, APointerMoveCostsTwoSmallRectangles) {
+TEST(Presenter, APointerMoveCostsLittle) {
   pc::Screen screen;
   Window window(1280, 960);
   Presenter presenter(IndexColours());
   presenter.Present(screen.pixels(), screen.TakeChanges(), {true, 50, 50}, kNoText,
                     window.target());
+  // A step of a few pixels: one rectangle over both places, 18 x 16 of the
+  // screen's pixels at 4 x 4.8 a pixel.
   auto updated = presenter.Present(screen.pixels(), screen.TakeChanges(), {true, 52, 50}, kNoText,
                                    window.target());
+  ASSERT_EQ(updated.size(), 1u);
+  EXPECT_LE(updated[0].w * updated[0].h, 18 * 4 * 16 * 5);
+  // A jump: the two places each, since one over both would be bigger.
+  updated = presenter.Present(screen.pixels(), screen.TakeChanges(), {true, 152, 150}, kNoText,
+                              window.target());
   ASSERT_EQ(updated.size(), 2u);
   for (const Rect& r : updated) EXPECT_LE(r.w * r.h, 16 * 4 * 17 * 5);
 }
