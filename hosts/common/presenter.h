@@ -1,8 +1,9 @@
 #pragma once
 // Keeps a window's pixels showing the PC's screen with the driver's pointer
 // over it, redrawing only what changed: the rows the program wrote since the
-// last frame and the pointer's old and new places. A pointer move costs two
-// small rectangles; a frame where nothing changed costs nothing.
+// last frame and the pointer's old and new places. A pointer move costs one
+// small rectangle over both places, or two where they lie apart; a frame
+// where nothing changed costs nothing.
 
 #include <array>
 #include <cstdint>
