@@ -97,6 +97,9 @@ struct SdlHost::Impl {
   uint64_t Now() const { return MonotonicNs(); }
   // False, saying why the screen cannot take the window, when it fails.
   bool OpenWindow(std::string& why);
+  // Draws into `next` from now on (none: SDL's window surface); the pump
+  // leaves its completions out.
+  void UsePicture(std::unique_ptr<X11ShmPicture> next);
   void CloseWindow();
 
   // What a wait runs on (wait_loop.h).
@@ -138,8 +141,7 @@ bool SdlHost::Impl::OpenWindow(std::string& why) {
   }
   // On X11 into shared memory of the host's own where it can; else into
   // SDL's window surface.
-  if (!accelerated) picture = X11ShmPicture::For(window);
-  if (picture != nullptr) pump.set_own_event_type(picture->completion_type());
+  if (!accelerated) UsePicture(X11ShmPicture::For(window));
   if (picture == nullptr && SDL_GetWindowSurface(window) == nullptr) {
     const std::string sdl_error = SDL_GetError();
     std::optional<X11Link> link = X11Link::Of(window);
@@ -156,9 +158,13 @@ bool SdlHost::Impl::OpenWindow(std::string& why) {
   return true;
 }
 
+void SdlHost::Impl::UsePicture(std::unique_ptr<X11ShmPicture> next) {
+  picture = std::move(next);
+  pump.set_own_event_type(picture != nullptr ? picture->completion_type() : -1);
+}
+
 void SdlHost::Impl::CloseWindow() {
-  picture.reset();
-  pump.set_own_event_type(-1);
+  UsePicture(nullptr);
   if (shadow != nullptr) SDL_FreeSurface(shadow);
   if (window != nullptr) SDL_DestroyWindow(window);
   shadow = nullptr;
@@ -173,30 +179,28 @@ void SdlHost::Impl::UpdateLayout() {
   if (picture != nullptr) {
     std::optional<Size> real = x11 ? x11->RealSize() : std::nullopt;
     if (!real) return;
-    // A new size needs new memory; where it cannot be had, SDL's surface.
+    // A new size needs new memory (the old let go first); where it cannot
+    // be had, SDL's surface.
     if (!(picture->size() == *real)) {
-      picture.reset();
-      picture = X11ShmPicture::For(window);
-    }
-    pump.set_own_event_type(picture != nullptr ? picture->completion_type() : -1);
-    if (picture != nullptr) {
-      layout = window_units = picture->size();
-      presenter.Invalidate();
-      pump.NoteOwnCall();
-      return;
+      UsePicture(nullptr);
+      UsePicture(X11ShmPicture::For(window));
     }
   }
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr) return;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  layout = {surface->w, surface->h};
-  window_units = {w, h};
-  if (x11) {
-    if (std::optional<Size> real = x11->RealSize()) {
-      // On X11 events count in the server's pixels, as the surface does.
-      layout = {std::min(real->w, surface->w), std::min(real->h, surface->h)};
-      window_units = layout;
+  if (picture != nullptr) {
+    layout = window_units = picture->size();
+  } else {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    layout = {surface->w, surface->h};
+    window_units = {w, h};
+    if (x11) {
+      if (std::optional<Size> real = x11->RealSize()) {
+        // On X11 events count in the server's pixels, as the surface does.
+        layout = {std::min(real->w, surface->w), std::min(real->h, surface->h)};
+        window_units = layout;
+      }
     }
   }
   presenter.Invalidate();

@@ -2,7 +2,7 @@
 // The window's picture in shared memory of the host's own, sent to the X
 // server with XShmPutImage and no XSync. SDL's own update waits in XSync
 // after every frame until the server has read the memory: a round trip and
-// a wake-up each frame, a third of what a moving pointer costs. Here the
+// a second wake-up each frame while the pointer moves. Here the
 // server's reading is known from what comes back anyway: every event or
 // reply carries the last request the server has done, and a completion
 // event is asked for, so by the next frame Xlib has read that the put is
