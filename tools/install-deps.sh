@@ -17,7 +17,7 @@ usage() {
 # tools' PNG files and the window icon; nlohmann-json for the replay tool's
 # JSON; SDL2 for the window, and Xlib with its MIT-SHM extension for what
 # the window asks the X server itself.
-build="cmake make g++ pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev libxext-dev"
+build="cmake make g++ pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev libxext-dev libxi-dev"
 # The browser build: Debian's emscripten; node-acorn for its optimising link
 # (emscripten's JavaScript optimiser imports acorn); python3 to pack the
 # page's data and to serve the site (make serve); ImageMagick to make the

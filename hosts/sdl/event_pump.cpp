@@ -39,6 +39,31 @@ bool IsKeyEvent(const SDL_Event& event) {
   }
 }
 
+// Whether SDL would make of this move only a motion event at the same
+// place: the pointer is over the window as far as SDL knows, and the place
+// is inside the window as SDL has it, or the window holds the pointer (a
+// button is down). Else the move is SDL's to read, entering or leaving.
+bool SdlMakesOnlyMotion(void* context, X11Link::Move move) {
+  SDL_Window* window = static_cast<SDL_Window*>(context);
+  if (window == nullptr || SDL_GetMouseFocus() != window) return false;
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_CAPTURE) != 0) return true;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  return move.x >= 0 && move.y >= 0 && move.x < w && move.y < h;
+}
+
+// The motion event SDL would have made of a move: the host reads its place.
+SDL_Event MotionEvent(SDL_Window* window, X11Link::Move move) {
+  SDL_Event event{};
+  event.motion.type = SDL_MOUSEMOTION;
+  event.motion.timestamp = SDL_GetTicks();
+  event.motion.windowID = SDL_GetWindowID(window);
+  event.motion.state = SDL_GetMouseState(nullptr, nullptr);
+  event.motion.x = move.x;
+  event.motion.y = move.y;
+  return event;
+}
+
 }  // namespace
 
 DescriptorWake SleepOnDescriptors(int input_fd, int close_fd, uint64_t until_ns, uint64_t now_ns) {
@@ -59,15 +84,26 @@ DescriptorWake SleepOnDescriptors(int input_fd, int close_fd, uint64_t until_ns,
 
 void EventPump::Wake(uint64_t now_ns) {
   wake_ns_ = now_ns;
-  if (readable_ && own_event_type_ >= 0 && x11_ && !x11_->OthersAfterDropping(own_event_type_)) {
-    readable_ = false;
+  bool sdl_events = false;
+  if (read_ && x11_) {
+    std::optional<X11Link::Move> moved;
+    sdl_events = x11_->TakeHead(own_event_type_, SdlMakesOnlyMotion, x11_->window(), moved);
+    if (moved) {
+      move_ = *moved;
+      move_due_ = sdl_behind_ = true;
+    }
   }
+  read_ = false;
   const bool xlib_holds = xlib_may_hold_ && x11_ && x11_->Queued();
   const bool pump =
-      PumpDue({x11_.has_value(), readable_, events_may_wait_ || xlib_holds, now_ns, follow_up_ns_});
-  readable_ = false;
+      PumpDue({x11_.has_value(), sdl_events, events_may_wait_ || xlib_holds, now_ns, follow_up_ns_});
   xlib_may_hold_ = false;
   if (pump) {
+    // SDL reads the last move taken first, so that what it makes of the
+    // rest (a press at the pointer's place, the pointer leaving) starts
+    // where the pointer is.
+    if (sdl_behind_) x11_->PutBackMove(move_);
+    sdl_behind_ = false;
     SDL_PumpEvents();
     if (now_ns >= follow_up_ns_) follow_up_ns_ = kNever;
   }
@@ -78,6 +114,12 @@ void EventPump::Wake(uint64_t now_ns) {
 }
 
 bool EventPump::Next(SDL_Event& event) {
+  // The move came before anything SDL made of what followed it.
+  if (move_due_) {
+    move_due_ = false;
+    event = MotionEvent(x11_->window(), move_);
+    return true;
+  }
   if (!queue_may_hold_ ||
       SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
     return false;
@@ -89,7 +131,7 @@ bool EventPump::Next(SDL_Event& event) {
 bool EventPump::SleepUntil(uint64_t wake_ns, uint64_t now_ns, SDL_Event& event) {
   if (x11_) {
     SleepOnClock(wake_ns);
-    readable_ = x11_->Readable();
+    read_ = true;
     return false;
   }
   const uint64_t left_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
@@ -103,14 +145,14 @@ bool EventPump::Rest(uint64_t now_ns, uint64_t due_ns, int close_fd, SDL_Event& 
     return SleepUntil(std::min(due_ns, now_ns + kIdleSlice_ns), now_ns, event);
   }
   // What Xlib or SDL hold already would not make the connection readable.
-  if (events_may_wait_ || readable_ || x11_->Queued() ||
+  if (events_may_wait_ || read_ || x11_->Queued() ||
       SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
     events_may_wait_ = true;
     return false;
   }
   const DescriptorWake wake =
       SleepOnDescriptors(x11_->fd(), close_fd, std::min(due_ns, follow_up_ns_), now_ns);
-  readable_ = wake == DescriptorWake::kReadable;
+  read_ = wake == DescriptorWake::kReadable;
   return false;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // How SDL's events are taken in at each wake of a wait, and how the host
-// sleeps between wakes. A pump costs a round of Xlib and SDL work, and on
-// X11 SDL's queue fills only in a pump (or in calls of ours), so there the
-// host sleeps on the monotonic clock from frame to frame, looks whether the
-// connection has anything to read, and pumps only when something may be
-// there: a quiet frame is one wake-up and no pump. The program reads the
-// mouse once a frame anyway, and a key that ends a pause is taken at the
-// next frame. At rest it sleeps on the connection itself, with no timeout
-// of its own. Other video drivers sleep in SDL's own wait, which pumps.
+// sleeps between wakes. A pump costs a round of Xlib and SDL work (SDL reads
+// the connection again for every event it takes), and on X11 SDL's queue
+// fills only in a pump (or in calls of ours), so there the host sleeps on
+// the monotonic clock from frame to frame, reads what the connection has,
+// takes itself what needs no SDL (its own events, and the pointer's moves
+// over the window where SDL would make only a motion event of them), and
+// pumps only when something is left for SDL: a frame where nothing came or
+// only the pointer moved is one wake-up, one read and no pump. The program
+// reads the mouse once a frame anyway, and a key that ends a pause is taken
+// at the next frame. At rest it sleeps on the connection itself, with no
+// timeout of its own. Other video drivers sleep in SDL's own wait, which
+// pumps.
 
 #include <cstdint>
 #include <limits>
@@ -28,17 +32,18 @@ inline constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 
 struct PumpCues {
   bool on_x11 = false;           // elsewhere SDL's own wait pumps
-  bool readable = false;         // the X connection has something to read
+  bool sdl_events = false;       // the X connection brought events for SDL
   bool events_may_wait = false;  // a call of ours talked to the server or queued events
   uint64_t now_ns = 0;
   uint64_t follow_up_ns = kNever;  // when to pump after a key, for what comes some other way
 };
 
-// On X11: when the connection has something to read, after a call of ours
+// On X11: when the connection brought events for SDL, after a call of ours
 // that may have left events in Xlib's queue, or when the pump after a key
 // falls due.
 constexpr bool PumpDue(const PumpCues& cues) {
-  return cues.on_x11 && (cues.readable || cues.events_may_wait || cues.now_ns >= cues.follow_up_ns);
+  return cues.on_x11 &&
+         (cues.sdl_events || cues.events_may_wait || cues.now_ns >= cues.follow_up_ns);
 }
 
 // Why a sleep on descriptors ended.
@@ -73,14 +78,14 @@ class EventPump {
   // Below 0: none.
   void set_own_event_type(int type) { own_event_type_ = type; }
 
-  // Readies the events of a wake at `now_ns`, pumping SDL when it is due
-  // (the look at the connection after the last sleep is used up); Next
-  // then hands them out.
+  // Readies the events of a wake at `now_ns`: reads the connection after a
+  // sleep, and pumps SDL when it is due; Next then hands them out, a move
+  // the host took first.
   void Wake(uint64_t now_ns);
   bool Next(SDL_Event& event);
 
-  // Sleeps from `now_ns` toward `wake_ns`. On X11 to that time, then a look
-  // (no wait) at the connection; elsewhere in SDL's wait, for at most the
+  // Sleeps from `now_ns` toward `wake_ns`. On X11 to that time, and the next
+  // wake reads the connection; elsewhere in SDL's wait, for at most the
   // idle slice, and true with the event that ended it.
   bool SleepUntil(uint64_t wake_ns, uint64_t now_ns, SDL_Event& event);
 
@@ -94,11 +99,16 @@ class EventPump {
 
  private:
   const std::optional<X11Link>& x11_;
-  bool readable_ = false;  // the connection had something at the end of the last sleep
+  bool read_ = false;  // the next wake reads the connection: a sleep ended
   bool events_may_wait_ = false;
   bool xlib_may_hold_ = false;
   bool queue_may_hold_ = false;  // this wake may find events in SDL's queue
   int own_event_type_ = -1;
+  // The last move taken from Xlib, while not yet handed out (`move_due_`)
+  // and while SDL has not seen it (`sdl_behind_`).
+  X11Link::Move move_;
+  bool move_due_ = false;
+  bool sdl_behind_ = false;
   uint64_t wake_ns_ = 0;       // the last wake
   uint64_t follow_up_ns_ = 0;  // the first wake pumps
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
@@ -135,7 +136,11 @@ void X11ShmPicture::Put(std::span<const Rect> rects) {
                  r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
                  last ? True : False);
   }
-  XFlush(display);
+  // Sent as the extension libraries send: XFlush would read the connection
+  // again after writing, for events that the next frame reads anyway.
+  LockDisplay(display);
+  _XSend(display, nullptr, 0);
+  UnlockDisplay(display);
 }
 
 }  // namespace hosts::sdl

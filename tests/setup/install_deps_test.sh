@@ -43,7 +43,7 @@ run() {  # run USER-ID ARGS...
 run 1000 --build
 [ "$rc" -eq 1 ] || fail "no root, no sudo: exit status $rc, not 1"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no root, no sudo: not one line: $(cat "$work/err")"
-grep -q 'missing Debian packages: cmake make g++ .*libsdl2-dev .*libxext-dev; install them as root with: apt-get install cmake ' \
+grep -q 'missing Debian packages: cmake make g++ .*libsdl2-dev .*libxext-dev libxi-dev; install them as root with: apt-get install cmake ' \
   "$work/err" || fail "no root, no sudo: the line does not name the packages and the command: $(cat "$work/err")"
 [ ! -e "$work/apt.log" ] || fail "no root, no sudo: apt-get was run"
 

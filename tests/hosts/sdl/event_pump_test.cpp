@@ -23,7 +23,7 @@ TEST(PumpDue, EachCueAlonePumpsAndAQuietFrameDoesNot) {
       {"a quiet frame, no key since the last pump after one",
        {true, false, false, 100, kNever},
        false},
-      {"the connection has something to read", {true, true, false, 100, 200}, true},
+      {"the connection brought events for SDL", {true, true, false, 100, 200}, true},
       {"a call of ours may have left events", {true, false, true, 100, 200}, true},
       {"the pump after a key falls due", {true, false, false, 200, 200}, true},
       {"a moment before it does", {true, false, false, 199, 200}, false},
