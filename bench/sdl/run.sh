@@ -170,6 +170,17 @@ wait_rest() {
   return 1
 }
 
+# The mouse polls between counts lines A and B beyond one for each frame of
+# the 70.086 Hz grid in that time. A line counts the waits ended by its
+# time, and a span of T seconds holds at most T * 70.086 + 1 frames: one
+# poll a frame gives at most 1, whatever the lines' times.
+stats_extra_polls() {
+  local t0 r0 t1 r1
+  read -r t0 r0 _ <<<"$(stats_line "$1")"
+  read -r t1 r1 _ <<<"$(stats_line "$2")"
+  calc "$r1 - $r0 - ($t1 - $t0) * 70.086"
+}
+
 # Rates between counts lines A and B: "retraces/s presents/s polls/s".
 stats_rates() {
   local t0 r0 p0 q0 t1 r1 p1 q1
@@ -316,6 +327,7 @@ with_counts() {
     b=$((b + 1))
   fi
   read -r rate_retrace rate_present rate_poll <<<"$(stats_rates "$a" "$b")"
+  extra_polls=$(stats_extra_polls "$a" "$b")
 }
 
 # At rest the counts do not move and no line is written: a step of the
@@ -367,6 +379,7 @@ measure_kwad_motion() {
   with_counts measure_motion "$pass" "$kwad_pid" "$x0" "$y0" "$x1" "$y1" ||
     fail "the program ended while the pointer moved"
   fig[$pass/motion_poll_rate]=$rate_retrace
+  fig[$pass/motion_extra_polls]=$extra_polls
 }
 
 # MIXUP clicked; CPU over the first mixup_s, then the play loop again. A
@@ -552,7 +565,8 @@ kwad_rows=(
   "CPU, pointer moving (% of a core)|motion_cpu|%.2f|<= 1"
   "  pointer moves a second|motion_rate|%.1f|"
   "  wake-ups (context switches) a second|motion_switches|%.1f|"
-  "  mouse polls a second, pointer moving|motion_poll_rate|%.3f|<= 70.2"
+  "  mouse polls a second, pointer moving|motion_poll_rate|%.3f|"
+  "  polls beyond one a frame, pointer moving|motion_extra_polls|%.2f|<= 1"
   "pointer move to arrow drawn, median (ms)|latency_median|%.2f|<= 15"
   "  99th percentile (ms)|latency_p99|%.2f|<= 15"
   "  moves drawn / made|latency_moves|%s|"
