@@ -14,7 +14,8 @@ all measured over the same seconds: still at the board (at rest, where the
 build's host rests), in a hidden tab (the windows minimised) and after QUIT,
 beside a static 320x200 canvas and a page whose timer wakes 70 times a
 second to do nothing; while the pointer moves, beside a page that only draws
-a square where the pointer moves. And the time from a pointer move to the
+a square where the pointer moves and one that draws it where the pointer
+last moved at each of its 70 Hz timer's frames, as the game does. And the time from a pointer move to the
 arrow drawn (the event's timeStamp to the next putImageData), and how long
 after the tone that follows a silent second is queued the suspended audio
 context runs again. Not a test: it fails only when it cannot measure.
@@ -33,7 +34,7 @@ from check_page import SOUND_HOOK, audio_state, board_shown, chromium_page, clic
 
 FLOORS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'floors')
 MOTION_S, MOTION_HZ = 5.0, 90
-SPAN_S, SPANS = 4.0, 5  # the spans of the renderers' CPU
+SPAN_S, SPANS = 4.0, 9  # the spans of the renderers' CPU
 LATENCY_MOVES = 150  # pointer moves timed to the arrow drawn, 40 to 90 ms apart
 TONE_SAMPLES = 5
 FRAME_MS = 1000 / 70.086
@@ -72,7 +73,8 @@ TONE_HOOK = """(() => { window.kwadToneLate = [];
       context.removeEventListener('statechange', running); });
     return start.apply(this, args); }; })()"""
 
-GAME, STATIC, TIMER, DRAW = 'the game', 'static canvas', '70 Hz timer', 'draw on move'
+GAME, STATIC, TIMER, DRAW, FRAME_DRAW = ('the game', 'static canvas', '70 Hz timer', 'draw on move',
+                                         'draw each frame')
 
 
 async def task_seconds(page):
@@ -264,16 +266,20 @@ async def open_floor(page, url):
 
 async def measure(game_url, floors_url):
     async with contextlib.AsyncExitStack() as stack:
-        pages = {name: await stack.enter_async_context(chromium_page()) for name in (GAME, STATIC, TIMER, DRAW)}
+        pages = {name: await stack.enter_async_context(chromium_page())
+                 for name in (GAME, STATIC, TIMER, DRAW, FRAME_DRAW)}
         game = pages[GAME]
         (frames, transferred), *_ = await asyncio.gather(
             open_game(game, game_url), open_floor(pages[STATIC], floors_url + 'static_canvas.html'),
             open_floor(pages[TIMER], floors_url + 'timer_70hz.html'),
-            open_floor(pages[DRAW], floors_url + 'draw_on_move.html'))
+            open_floor(pages[DRAW], floors_url + 'draw_on_move.html'),
+            open_floor(pages[FRAME_DRAW], floors_url + 'draw_each_frame.html'))
         f = {'frames': frames, 'transferred': transferred}
 
-        busy = asyncio.ensure_future(cpu_share(game, MOTION_S, lambda end: wander([game, pages[DRAW]], end)))
-        f['moving'] = await renderer_shares({GAME: game, DRAW: pages[DRAW]}, MOTION_S)
+        drawing = [game, pages[DRAW], pages[FRAME_DRAW]]
+        busy = asyncio.ensure_future(cpu_share(game, MOTION_S, lambda end: wander(drawing, end)))
+        f['moving'] = await renderer_shares({GAME: game, DRAW: pages[DRAW], FRAME_DRAW: pages[FRAME_DRAW]},
+                                            MOTION_S)
         f['moving_main'] = await busy
         f['latency'] = await arrow_latencies(game)
         f['tone'] = await tone_lateness(game)
@@ -339,7 +345,9 @@ def main():
     moving = f['moving']
     print(f'  pointer moving, {MOTION_HZ} moves a second:  the game {percent(moving[GAME])},'
           f' a page drawing only on moves {percent(moving[DRAW])}:'
-          f' {moving[GAME] / moving[DRAW]:.2f} x (goal <= 1.2)')
+          f' {moving[GAME] / moving[DRAW]:.2f} x (goal <= 1.2);')
+    print(f'    a page drawing where the pointer last moved at each 70 Hz frame {percent(moving[FRAME_DRAW])}:'
+          f' the game {moving[GAME] / moving[FRAME_DRAW]:.2f} x')
 
     def spread(values):
         values = sorted(values)

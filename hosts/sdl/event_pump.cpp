@@ -115,7 +115,7 @@ void EventPump::Wake(uint64_t now_ns) {
 
 bool EventPump::Next(SDL_Event& event) {
   // The move came before anything SDL made of what followed it.
-  if (move_due_) {
+  if (move_due_ && x11_) {
     move_due_ = false;
     event = MotionEvent(x11_->window(), move_);
     return true;
