@@ -155,6 +155,7 @@ bool SdlHost::Impl::OpenWindow(std::string& why) {
   SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow is drawn over the screen
   SDL_StartTextInput();
   x11 = X11Link::Of(window);
+  if (x11) x11->LeaveOutRawMoves();
   return true;
 }
 

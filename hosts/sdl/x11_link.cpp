@@ -117,6 +117,18 @@ bool X11Link::TakeHead(int own_type, MoveTaker take, void* context,
 #endif
 }
 
+void X11Link::LeaveOutRawMoves() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (input_opcode_ < 0) return;
+  Display* display = static_cast<Display*>(display_);
+  // The devices of SDL's own ask, with an empty mask. The devices' comings
+  // and goings, asked for apart, still come.
+  unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+  XIEventMask none{XIAllMasterDevices, static_cast<int>(sizeof(mask)), mask};
+  XISelectEvents(display, DefaultRootWindow(display), &none, 1);
+#endif
+}
+
 void X11Link::PutBackMove(Move move) const {
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* display = static_cast<Display*>(display_);

@@ -39,6 +39,11 @@ class X11Link {
   // Says whether other events are left for SDL. A move not taken is left
   // at the head as the core event, which SDL reads as it reads XInput's.
   bool TakeHead(int own_type, MoveTaker take, void* context, std::optional<Move>& moved) const;
+  // Asks the server for none of the pointer's raw moves, which SDL asks for
+  // on the whole screen for its relative mode and its global pointer place,
+  // neither of which the host uses: without them a mouse moving over other
+  // windows does not wake the host at rest.
+  void LeaveOutRawMoves() const;
   // Puts a move over the window at the head of Xlib's queue, for SDL to
   // read before anything else.
   void PutBackMove(Move move) const;
