@@ -349,6 +349,26 @@ measure_kwad_idle() {
   fig[$pass/busy_poll_rate]=$rate_poll
 }
 
+# At rest at the board with the pointer moving over the rest of the screen:
+# motion_hz relative moves a second for motion_s along its top, where the
+# window is not. XTEST's relative moves are reported as raw moves too, as a
+# real mouse's are (the warps of point_at are not): wake-ups a second.
+measure_kwad_elsewhere() {
+  local pass=$1 moves=() step switches
+  step=$(calc "1 / $motion_hz")
+  xdotool mousemove 20 20
+  wait_rest || note "the program did not rest with the pointer off its window"
+  for _ in $(seq $((motion_s * motion_hz / 2))); do moves+=(mousemove_relative 10 0 sleep "$step"); done
+  for _ in $(seq $((motion_s * motion_hz / 2))); do moves+=(mousemove_relative -- -10 0 sleep "$step"); done
+  span_begin "elsewhere-$pass" "$kwad_pid"
+  xdotool "${moves[@]}"
+  span_end "elsewhere-$pass" "$kwad_pid"
+  alive "$kwad_pid" || fail "the program ended while the pointer moved off its window"
+  read -r _ _ _ switches _ <<<"$(span_figures "elsewhere-$pass")"
+  fig[$pass/elsewhere_switches]=$switches
+  point_at 160 100
+}
+
 # Pointer moves between two cells, each after a pause (the program at rest
 # again), to the arrow drawn at the new place: median and 99th percentile.
 measure_latency() {
@@ -430,6 +450,7 @@ run_kwad() {
   measure_first_frame "$pass"
   pass_logo
   measure_kwad_idle "$pass"
+  measure_kwad_elsewhere "$pass"
   measure_kwad_motion "$pass"
   measure_latency "$pass"
   measure_memory "$pass" "$kwad_pid" || fail "the program ended at the board"
@@ -572,6 +593,7 @@ kwad_rows=(
   "  moves drawn / made|latency_moves|%s|"
   "at rest at the board (the program rests)|rested|%s|= yes"
   "  wake-ups (context switches) a second|idle_switches|%.2f|<= 0.1"
+  "  wake-ups a second, pointer off the window|elsewhere_switches|%.2f|<= 0.1"
   "  run time (ms a second)|idle_ms|%.4f|"
   "  bare 70 Hz loop: wake-ups a second|bare_switches|%.1f|"
   "  bare 70 Hz loop: run time (ms a second)|bare_ms|%.3f|"
