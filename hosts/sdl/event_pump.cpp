@@ -43,8 +43,7 @@ bool IsKeyEvent(const SDL_Event& event) {
 // place: the pointer is over the window as far as SDL knows, and the place
 // is inside the window as SDL has it, or the window holds the pointer (a
 // button is down). Else the move is SDL's to read, entering or leaving.
-bool SdlMakesOnlyMotion(void* context, X11Link::Move move) {
-  SDL_Window* window = static_cast<SDL_Window*>(context);
+bool SdlMakesOnlyMotion(SDL_Window* window, X11Link::Move move) {
   if (window == nullptr || SDL_GetMouseFocus() != window) return false;
   if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_CAPTURE) != 0) return true;
   int w = 0, h = 0;
@@ -87,7 +86,7 @@ void EventPump::Wake(uint64_t now_ns) {
   bool sdl_events = false;
   if (read_ && x11_) {
     std::optional<X11Link::Move> moved;
-    sdl_events = x11_->TakeHead(own_event_type_, SdlMakesOnlyMotion, x11_->window(), moved);
+    sdl_events = x11_->TakeHead(own_event_type_, SdlMakesOnlyMotion, moved);
     if (moved) {
       move_ = *moved;
       move_due_ = sdl_behind_ = true;

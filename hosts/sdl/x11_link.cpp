@@ -82,8 +82,7 @@ std::optional<X11Link::Move> MoveOver(Display* display, XEvent& event, Window wi
 }  // namespace
 #endif
 
-bool X11Link::TakeHead(int own_type, MoveTaker take, void* context,
-                       std::optional<Move>& moved) const {
+bool X11Link::TakeHead(int own_type, MoveTaker take, std::optional<Move>& moved) const {
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* display = static_cast<Display*>(display_);
   const Window window = static_cast<Window>(window_);
@@ -100,9 +99,8 @@ bool X11Link::TakeHead(int own_type, MoveTaker take, void* context,
     }
     const std::optional<Move> move = MoveOver(display, event, window);
     if (!move) continue;
-    if (!take(context, *move)) {
-      XEvent core = CoreMove(display, window, move->x, move->y);
-      XPutBackEvent(display, &core);
+    if (!take(sdl_window_, *move)) {
+      PutBackMove(*move);
       return true;
     }
     moved = move;
@@ -111,7 +109,6 @@ bool X11Link::TakeHead(int own_type, MoveTaker take, void* context,
 #else
   (void)own_type;
   (void)take;
-  (void)context;
   (void)moved;
   return true;
 #endif

@@ -3,9 +3,9 @@
 // know too little: the events that need no SDL, its own and the pointer's
 // moves over the window (so a frame where nothing else came costs one read,
 // not a pump that reads the connection again for every event it takes),
-// the window's real size (SDL reports the screen's size for a fullscreen
-// that no window manager granted), and its kind of pixels, for a screen SDL
-// cannot draw on.
+// none of the pointer's raw moves, the window's real size (SDL reports the
+// screen's size for a fullscreen that no window manager granted), and its
+// kind of pixels, for a screen SDL cannot draw on.
 
 #include <optional>
 #include <string>
@@ -29,8 +29,8 @@ class X11Link {
     int x = 0;
     int y = 0;
   };
-  // Decides whether the host takes a move over the window itself.
-  using MoveTaker = bool (*)(void* context, Move move);
+  // Decides whether the host takes a move over `window` itself.
+  using MoveTaker = bool (*)(SDL_Window* window, Move move);
 
   // Reads what the connection has and takes from the head of Xlib's queue,
   // in order, what the host handles itself: the events of `own_type`, the
@@ -38,7 +38,7 @@ class X11Link {
   // window while `take` accepts them, the last of which lands in `moved`.
   // Says whether other events are left for SDL. A move not taken is left
   // at the head as the core event, which SDL reads as it reads XInput's.
-  bool TakeHead(int own_type, MoveTaker take, void* context, std::optional<Move>& moved) const;
+  bool TakeHead(int own_type, MoveTaker take, std::optional<Move>& moved) const;
   // Asks the server for none of the pointer's raw moves, which SDL asks for
   // on the whole screen for its relative mode and its global pointer place,
   // neither of which the host uses: without them a mouse moving over other
