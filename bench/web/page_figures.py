@@ -37,6 +37,7 @@ MOTION_S, MOTION_HZ = 5.0, 90
 SPAN_S, SPANS = 4.0, 9  # the spans of the renderers' CPU
 LATENCY_MOVES = 150  # pointer moves timed to the arrow drawn, 40 to 90 ms apart
 TONE_SAMPLES = 5
+HIDDEN_SETTLE_S = 60.0  # hidden this long before the hidden tab's spans
 FRAME_MS = 1000 / 70.086
 
 # The first putImageData, and the first that draws anything but black, in
@@ -290,7 +291,12 @@ async def measure(game_url, floors_url):
         f['idle'] = await busy
         await set_hidden(pages.values(), True)
         _, f['hidden_resting'] = await quiet(game)
-        await asyncio.sleep(SPAN_S)  # the change's own work done
+        # The change's own work done, and Chromium's chore after a page's load
+        # work (the game's, not the static pages'): PartitionAlloc purging its
+        # thread caches each second, with Blink's memory sampler woken
+        # alongside, for half a minute or so about a minute after the load.
+        # A tab stays hidden far longer than that.
+        await asyncio.sleep(HIDDEN_SETTLE_S)
         f['hidden'] = await renderer_medians(pages)
         await set_hidden(pages.values(), False)
 
