@@ -11,9 +11,9 @@ size is what a compressing server would send).
 Then the renderer processes' CPU, all their threads (the audio's too), of
 the game and of the floor pages in floors/, each in a Chromium of its own,
 all measured over the same seconds: still at the board (at rest, where the
-build's host rests), in a hidden tab (the windows minimised) and after QUIT,
-beside a static 320x200 canvas and a page whose timer wakes 70 times a
-second to do nothing; while the pointer moves, beside a page that only draws
+build's host rests), in a hidden tab (the windows minimised a minute before)
+and after QUIT, beside a static 320x200 canvas and a page whose timer wakes
+70 times a second to do nothing; while the pointer moves, beside a page that only draws
 a square where the pointer moves and one that draws it where the pointer
 last moved at each of its 70 Hz timer's frames, as the game does. And the time from a pointer move to the
 arrow drawn (the event's timeStamp to the next putImageData), and how long
