@@ -15,8 +15,8 @@ usage() {
 
 # The game, its tools and its data: the compiler and CMake; libpng for the
 # tools' PNG files and the window icon; nlohmann-json for the replay tool's
-# JSON; SDL2 for the window, and Xlib with its MIT-SHM extension for what
-# the window asks the X server itself.
+# JSON; SDL2 for the window, and Xlib with its MIT-SHM and XInput 2
+# extensions for what the window asks the X server itself.
 build="cmake make g++ pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libx11-dev libxext-dev libxi-dev"
 # The browser build: Debian's emscripten; node-acorn for its optimising link
 # (emscripten's JavaScript optimiser imports acorn); python3 to pack the

@@ -13,12 +13,13 @@ the game and of the floor pages in floors/, each in a Chromium of its own,
 all measured over the same seconds: still at the board (at rest, where the
 build's host rests), in a hidden tab (the windows minimised a minute before)
 and after QUIT, beside a static 320x200 canvas and a page whose timer wakes
-70 times a second to do nothing; while the pointer moves, beside a page that only draws
-a square where the pointer moves and one that draws it where the pointer
-last moved at each of its 70 Hz timer's frames, as the game does. And the time from a pointer move to the
-arrow drawn (the event's timeStamp to the next putImageData), and how long
-after the tone that follows a silent second is queued the suspended audio
-context runs again. Not a test: it fails only when it cannot measure.
+70 times a second to do nothing; while the pointer moves, beside a page that
+only draws a square where the pointer moves and one that draws it where the
+pointer last moved at each of its 70 Hz timer's frames, as the game does.
+And the time from a pointer move to the arrow drawn (the event's timeStamp
+to the next putImageData), and how long after the tone that follows a
+silent second is queued the suspended audio context runs again. Not a
+test: it fails only when it cannot measure.
 """
 
 import asyncio
@@ -277,10 +278,10 @@ async def measure(game_url, floors_url):
             open_floor(pages[FRAME_DRAW], floors_url + 'draw_each_frame.html'))
         f = {'frames': frames, 'transferred': transferred}
 
-        drawing = [game, pages[DRAW], pages[FRAME_DRAW]]
-        busy = asyncio.ensure_future(cpu_share(game, MOTION_S, lambda end: wander(drawing, end)))
-        f['moving'] = await renderer_shares({GAME: game, DRAW: pages[DRAW], FRAME_DRAW: pages[FRAME_DRAW]},
-                                            MOTION_S)
+        drawing = {name: pages[name] for name in (GAME, DRAW, FRAME_DRAW)}
+        busy = asyncio.ensure_future(
+            cpu_share(game, MOTION_S, lambda end: wander(list(drawing.values()), end)))
+        f['moving'] = await renderer_shares(drawing, MOTION_S)
         f['moving_main'] = await busy
         f['latency'] = await arrow_latencies(game)
         f['tone'] = await tone_lateness(game)
@@ -292,7 +293,7 @@ async def measure(game_url, floors_url):
         await set_hidden(pages.values(), True)
         _, f['hidden_resting'] = await quiet(game)
         # The change's own work done, and Chromium's chore after a page's load
-        # work (the game's, not the static pages'): PartitionAlloc purging its
+        # work (the game's, not the floor pages'): PartitionAlloc purging its
         # thread caches each second, with Blink's memory sampler woken
         # alongside, for half a minute or so about a minute after the load.
         # A tab stays hidden far longer than that.
