@@ -26,6 +26,7 @@ build=$(realpath "${1:-$root/build/bench}")
 kwad=$build/kwad
 bare=$build/bench/kwad-bare-loop
 latency_tool=$build/bench/kwad-arrow-latency
+pointer_floor=$build/bench/kwad-pointer-floor
 
 readonly xvfb_screen=1600x1200x24 # so the program picks its 1280 x 960 window
 readonly peer_size=(1280 960)
@@ -44,6 +45,7 @@ usage_error() {
 [ -x "$kwad" ] || usage_error "no program at $kwad (build it first: make bench)"
 [ -x "$bare" ] || usage_error "no $bare (configure with -DKWAD_TESTS=ON)"
 [ -x "$latency_tool" ] || echo "no $latency_tool (needs libxdamage-dev): no latency" >&2
+[ -x "$pointer_floor" ] || echo "no $pointer_floor (needs libxext-dev): no pointer floors" >&2
 for tool in Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || usage_error "$tool is needed (tools/install-deps.sh --test)"
 done
@@ -402,6 +404,31 @@ measure_kwad_motion() {
   fig[$pass/motion_extra_polls]=$extra_polls
 }
 
+# The pointer over a window that only draws a square where it is, as ours
+# moves over the board: once a frame of a 70.086 Hz grid, as a program
+# that polls the mouse once a frame must draw it, and at each move. Run
+# with no other window of ours up, right after ours.
+measure_pointer_floors() {
+  local pass=$1 mode pid x0 y0 x1 y1
+  [ -x "$pointer_floor" ] || return 0
+  for mode in each-frame on-move; do
+    "$pointer_floor" "$mode" 600 >/dev/null &
+    pid=$!
+    started "$pid"
+    find_window alive "$pid" 30 --pid "$pid" --name '^kwad pointer floor$' ||
+      fail "no window for the pointer floor ($mode)"
+    read -r x0 y0 <<<"$(screen_to_root 8 18)"
+    read -r x1 y1 <<<"$(screen_to_root 312 186)"
+    xdotool mousemove "$x0" "$y0"
+    measure_motion "floor-$mode" "$pid" "$x0" "$y0" "$x1" "$y1" ||
+      fail "the pointer floor ($mode) ended while the pointer moved"
+    fig[$pass/floor_${mode}_cpu]=${fig[floor-$mode/motion_cpu]}
+    kill_owned "$pid"
+    wait "$pid" 2>/dev/null || true
+  done
+  fig[$pass/floor_ratio]=$(calc "${fig[$pass/motion_cpu]} / ${fig[$pass/floor_each-frame_cpu]}")
+}
+
 # MIXUP clicked; CPU over the first mixup_s, then the play loop again. A
 # mix-up draws a cell a tick: fewer frames than that, and it did not run.
 measure_mixup() {
@@ -458,6 +485,7 @@ run_kwad() {
   fig[$pass/maps]=$(maps_seen "$work/maps")
   stop_map_watch
   quit_kwad
+  measure_pointer_floors "$pass"
   [ "$pass" != sound ] || devices[$pass]+="; $(disk_audio_opened)"
 }
 
@@ -588,6 +616,9 @@ kwad_rows=(
   "  wake-ups (context switches) a second|motion_switches|%.1f|"
   "  mouse polls a second, pointer moving|motion_poll_rate|%.3f|"
   "  polls beyond one a frame, pointer moving|motion_extra_polls|%.2f|<= 1"
+  "  a window drawing it once a frame (%)|floor_each-frame_cpu|%.2f|"
+  "  a window drawing it at each move (%)|floor_on-move_cpu|%.2f|"
+  "  ours / once-a-frame window|floor_ratio|%.2f|"
   "pointer move to arrow drawn, median (ms)|latency_median|%.2f|<= 15"
   "  99th percentile (ms)|latency_p99|%.2f|<= 15"
   "  moves drawn / made|latency_moves|%s|"
