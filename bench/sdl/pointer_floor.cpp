@@ -26,18 +26,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "floor_program.h"
+
 namespace {
 
-constexpr uint64_t kFrameRate_millihz = 70086;
-constexpr uint64_t kNsPerS = 1'000'000'000;
-constexpr uint64_t kLongestRun_s = 24 * 3600;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 960;
 constexpr int kSquare = 64;  // the 16 x 16 arrow block at 4x
@@ -46,30 +43,6 @@ constexpr uint32_t kWhite = 0xFFFFFFu;
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
-
-uint64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * kNsPerS + static_cast<uint64_t>(now.tv_nsec);
-}
-
-void SleepUntilNs(uint64_t ns) {
-  timespec at{static_cast<time_t>(ns / kNsPerS), static_cast<long>(ns % kNsPerS)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
-}
-
-bool ParseSeconds(const char* text, uint64_t& seconds) {
-  char* end = nullptr;
-  errno = 0;
-  unsigned long long value = std::strtoull(text, &end, 10);
-  if (text[0] < '0' || text[0] > '9' || errno != 0 || *end != '\0' || value == 0 ||
-      value > kLongestRun_s) {
-    return false;
-  }
-  seconds = value;
-  return true;
-}
 
 Rect SquareAt(int x, int y) {
   Rect r{x, y, kSquare, kSquare};
@@ -194,9 +167,9 @@ int main(int argc, char** argv) {
   uint64_t seconds = 0;
   const bool each_frame = argc == 3 && std::strcmp(argv[1], "each-frame") == 0;
   const bool on_move = argc == 3 && std::strcmp(argv[1], "on-move") == 0;
-  if (!(each_frame || on_move) || !ParseSeconds(argv[2], seconds)) {
+  if (!(each_frame || on_move) || !floors::ParseSeconds(argv[2], seconds)) {
     std::fprintf(stderr, "usage: kwad-pointer-floor each-frame|on-move SECONDS   (1 to %llu)\n",
-                 static_cast<unsigned long long>(kLongestRun_s));
+                 static_cast<unsigned long long>(floors::kLongestRun_s));
     return 2;
   }
   FloorWindow window;
@@ -207,12 +180,12 @@ int main(int argc, char** argv) {
   Display* display = window.display();
   std::puts("ready");
   std::fflush(stdout);
-  const uint64_t start = NowNs();
-  const uint64_t end = start + seconds * kNsPerS;
+  const uint64_t start = floors::NowNs();
+  const uint64_t end = start + seconds * floors::kNsPerS;
   if (on_move) {
     // The run ends at the first event after its time: the benchmark ends it
     // sooner anyway.
-    while (NowNs() < end) {
+    while (floors::NowNs() < end) {
       XEvent event;
       XNextEvent(display, &event);
       if (event.type == MotionNotify) window.DrawAt(event.xmotion.x, event.xmotion.y);
@@ -221,10 +194,9 @@ int main(int argc, char** argv) {
   }
   int x = 0, y = 0;
   for (uint64_t k = 1;; ++k) {
-    // Frame k starts k / 70.086 s after the start, so the grid never drifts.
-    const uint64_t wake = start + k * kNsPerS * 1000 / kFrameRate_millihz;
+    const uint64_t wake = start + floors::FrameOffsetNs(k);
     if (wake > end) break;
-    SleepUntilNs(wake);
+    floors::SleepUntilNs(wake);
     if (LastMove(display, x, y)) window.DrawAt(x, y);
   }
   return 0;
