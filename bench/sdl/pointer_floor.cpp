@@ -44,11 +44,9 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// Clipped to the window.
 Rect SquareAt(int x, int y) {
-  Rect r{x, y, kSquare, kSquare};
-  r.w = std::clamp(kWidth - x, 0, kSquare);
-  r.h = std::clamp(kHeight - y, 0, kSquare);
-  return r;
+  return {x, y, std::clamp(kWidth - x, 0, kSquare), std::clamp(kHeight - y, 0, kSquare)};
 }
 
 bool Overlap(const Rect& a, const Rect& b) {

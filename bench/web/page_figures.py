@@ -274,8 +274,8 @@ async def measure(game_url, floors_url):
         (frames, transferred), *_ = await asyncio.gather(
             open_game(game, game_url), open_floor(pages[STATIC], floors_url + 'static_canvas.html'),
             open_floor(pages[TIMER], floors_url + 'timer_70hz.html'),
-            open_floor(pages[DRAW], floors_url + 'draw_on_move.html'),
-            open_floor(pages[FRAME_DRAW], floors_url + 'draw_each_frame.html'))
+            open_floor(pages[DRAW], floors_url + 'pointer_square.html'),
+            open_floor(pages[FRAME_DRAW], floors_url + 'pointer_square.html?each-frame'))
         f = {'frames': frames, 'transferred': transferred}
 
         drawing = {name: pages[name] for name in (GAME, DRAW, FRAME_DRAW)}
